@@ -1,0 +1,71 @@
+#pragma once
+// The one place where core talks to the operating system about files: block
+// reads, writes that are synced before they count, atomic replace, removal.
+// Every write-side operation passes a fault hook so tests can make any one of
+// them fail.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace lorvane::fs {
+
+enum class Op { Open, Write, Sync, Close, Replace, Remove };
+
+// Called before each write-side operation; returning true makes it fail as a
+// real failure would (an IoError with a realistic text). Empty: no faults.
+using FaultHook = std::function<bool(Op)>;
+void setFaultHook(FaultHook hook);
+
+// A file opened for reading.
+class InputFile {
+public:
+    // Throws IoError ("File not found", "File access denied", ...).
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to n bytes; returns 0 at the end. Throws IoError on failure.
+    std::size_t read(char* buffer, std::size_t n);
+    long long size() const;
+    void seek(long long position);
+
+private:
+    int m_fd = -1;
+    void* m_handle = nullptr;
+    std::string m_path;
+};
+
+// A file created (or truncated) for writing. Nothing is promised about its
+// content until finish() has returned.
+class OutputFile {
+public:
+    // Throws IoError when the file cannot be created.
+    explicit OutputFile(const std::string& path);
+    ~OutputFile();  // closes quietly if finish() did not run
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(const char* data, std::size_t n);
+    // Sync to disk and close; throws IoError on failure.
+    void finish();
+    const std::string& path() const { return m_path; }
+
+private:
+    int m_fd = -1;
+    void* m_handle = nullptr;
+    std::string m_path;
+};
+
+// Atomically puts `from` in the place of `to` (replacing it). Throws IoError.
+void replace(const std::string& from, const std::string& to);
+// Removes a file; a missing file is not an error. Throws IoError otherwise.
+void remove(const std::string& path);
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+
+// The text the user sees for an operating-system error number.
+std::string errorText(int error);
+
+}  // namespace lorvane::fs

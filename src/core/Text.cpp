@@ -1,0 +1,69 @@
+#include "core/Text.h"
+
+#include <cstring>
+
+namespace lorvane {
+
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string asciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = asciiUpper(c);
+    return out;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+    }
+    return true;
+}
+
+std::string fileNamePart(std::string_view path) {
+    auto pos = path.find_last_of("\\:/");
+    return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
+}
+
+KeywordHit findKeyword(std::string_view line, std::string_view keyword) {
+    KeywordHit hit;
+    hit.keywordPos = line.find(keyword);
+    if (hit.keywordPos == std::string_view::npos) return hit;
+    hit.nameStart = hit.keywordPos + keyword.size();
+    hit.nameEnd = line.find('"', hit.nameStart);
+    return hit;
+}
+
+}  // namespace lorvane
+
+namespace lorvane {
+
+KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_keywords(keywords) {}
+
+KeywordSet::Match KeywordSet::find(std::string_view line) const {
+    Match best;
+    int limit = static_cast<int>(m_keywords.size());
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    const char* p = begin;
+    while (limit > 0 && p < end) {
+        const char* q = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+        if (!q) break;
+        std::size_t quoteEnd = static_cast<std::size_t>(q - begin) + 1;  // just past the quote
+        for (int i = 0; i < limit; ++i) {
+            std::string_view k = m_keywords[i];
+            if (k.size() <= quoteEnd &&
+                std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0) {
+                best.index = i;
+                best.pos = quoteEnd - k.size();
+                best.nameStart = quoteEnd;
+                limit = i;
+                break;
+            }
+        }
+        p = q + 1;
+    }
+    return best;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,19 @@
+#pragma once
+// The order of a name list: comparison, sorting by the list's key, and the
+// column-click rule that moves the key and its caption mark.
+
+#include "namelists/NameList.h"
+
+namespace lorvane {
+
+// Byte order with a to z folded to upper case; a prefix sorts first.
+int compareNames(std::string_view a, std::string_view b);
+// Negative when a comes first; key is 1, -1, 2 or -2.
+int compareEntries(const Entry& a, const Entry& b, int key);
+// Sorts by the list's tag (stable: equal names keep their order).
+void sortList(NameList& list);
+void sortAll(NameLists& lists);
+// A click on column 0 ("New Name") or 1 ("Old Name").
+void columnClick(NameList& list, int column);
+
+}  // namespace lorvane

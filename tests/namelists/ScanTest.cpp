@@ -1,0 +1,187 @@
+#include "namelists/Scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "core/Error.h"
+#include "namelists/Selection.h"
+#include "support/TestSupport.h"
+
+namespace lorvane {
+namespace {
+
+ScanOutcome scanText(const std::string& text, NameLists& lists) {
+    auto reader = LineReader::fromMemory(text);
+    return scan(reader, lists);
+}
+
+TEST(Scan, CollectsEachDeclarationWithItsLine) {
+    NameLists lists;
+    auto out = scanText(
+        "ACCEL_ASCII \"x.pcb\"\r\n"
+        "(net \"GND\"\r\n"                                  // 2
+        "  (net \"VCC\" (node \"U1\" \"1\"))\r\n"          // 3
+        "(compInst \"U1\" (net \"N1\"))\r\n"              // 4: component only
+        "(padStyleDef \"P1\"\r\n"                          // 5
+        "(viaStyleDef \"V1\"\r\n"                          // 6
+        "(textStyleDef \"T1\"\r\n"                         // 7
+        "(patternDefExtended \"DIP14\"\r\n"                // 8
+        "(compDef \"7400\"\r\n"                            // 9
+        "(netNameRef \"GND\")\r\n"                         // references give nothing
+        "(net \"\")\r\n"                                   // 11: empty name
+        "(net \"GND\"\r\n"                                 // 12: declared again
+        "(net \"OPEN\r\n"                                  // no closing quote: nothing
+        "(net \"A\" (net \"B\")\r\n",                      // 14: first occurrence
+        lists);
+    EXPECT_TRUE(out.markerFound);
+    EXPECT_EQ(out.lines, 14);
+
+    auto summary = [&](ListKind k) {
+        std::vector<std::pair<std::string, int>> v;
+        for (const auto& e : lists[k].entries()) {
+            EXPECT_EQ(e.newName, e.oldName);
+            v.emplace_back(e.oldName, e.line);
+        }
+        return v;
+    };
+    using V = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(summary(ListKind::Nets), (V{{"GND", 2}, {"VCC", 3}, {"", 11}, {"GND", 12}, {"A", 14}}));
+    EXPECT_EQ(summary(ListKind::Comps), (V{{"U1", 4}}));
+    EXPECT_EQ(summary(ListKind::Pads), (V{{"P1", 5}}));
+    EXPECT_EQ(summary(ListKind::Vias), (V{{"V1", 6}}));
+    EXPECT_EQ(summary(ListKind::Text), (V{{"T1", 7}}));
+    EXPECT_EQ(summary(ListKind::PatternDef), (V{{"DIP14", 8}}));
+    EXPECT_EQ(summary(ListKind::CompDef), (V{{"7400", 9}}));
+}
+
+TEST(Scan, KeywordOrderDecidesNotPosition) {
+    // compDef appears first on the line but compInst is tried first.
+    NameLists lists;
+    scanText("ACCEL_ASCII\r\n(compDef \"X\" (compInst \"U9\")\r\n(x (compDef \"Y\"\r\n", lists);
+    ASSERT_EQ(lists[ListKind::Comps].size(), 1u);
+    EXPECT_EQ(lists[ListKind::Comps][0].oldName, "U9");
+    ASSERT_EQ(lists[ListKind::CompDef].size(), 1u);
+    EXPECT_EQ(lists[ListKind::CompDef][0].oldName, "Y");
+}
+
+TEST(Scan, MarkerOnlyOnTheFirstLineAndCaseSensitive) {
+    for (const char* text : {"accel_ascii\r\n(net \"A\"\r\n", "\r\nACCEL_ASCII\r\n(net \"A\"\r\n"}) {
+        NameLists lists;
+        auto out = scanText(text, lists);
+        EXPECT_FALSE(out.markerFound) << text;
+        EXPECT_EQ(lists.totalEntries(), 0u);
+    }
+    NameLists lists;
+    auto out = scanText("", lists);
+    EXPECT_TRUE(out.markerFound);
+    EXPECT_EQ(out.lines, 0);
+}
+
+TEST(Scan, LineFeedOnlyFileIsOneLine) {
+    NameLists lists;
+    scanText("ACCEL_ASCII\n(net \"A\")\n(net \"B\")\n", lists);
+    // One line, which holds the marker and is scanned like any other.
+    ASSERT_EQ(lists[ListKind::Nets].size(), 1u);
+    EXPECT_EQ(lists[ListKind::Nets][0].line, 1);
+    NameLists lists2;
+    auto out = scanText("ACCEL_ASCII\r\n(net \"A\")\n(net \"B\")\n", lists2);
+    EXPECT_EQ(out.lines, 2);
+    ASSERT_EQ(lists2[ListKind::Nets].size(), 1u);
+    EXPECT_EQ(lists2[ListKind::Nets][0].oldName, "A");
+}
+
+TEST(Scan, BinaryAndNulBytesAreJustText) {
+    std::string text = "ACCEL_ASCII\r\n(net \"A_B\")\r\n";
+    text[text.find("A_B") + 1] = '\0';
+    text += std::string("\xff\xfe\x00\x01(net \"\x80\xC0\"\r\n", 16);
+    NameLists lists;
+    scanText(text, lists);
+    ASSERT_EQ(lists[ListKind::Nets].size(), 2u);
+    EXPECT_EQ(lists[ListKind::Nets][0].oldName, std::string("A\0B", 3));
+    EXPECT_EQ(lists[ListKind::Nets][1].oldName, "\x80\xC0");
+}
+
+TEST(Scan, MissingFileAndDirectoryAreIoErrors) {
+    test::TempDir dir;
+    NameLists lists;
+    try {
+        scanFile(dir.file("nope.pcb"), lists);
+        FAIL();
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_THROW(scanFile(dir.path().string(), lists), IoError);
+}
+
+TEST(AutoSelect, DigitRunsOfFourOrEmptyNames) {
+    struct Case {
+        const char* name;
+        bool selected;
+    } cases[] = {{"NET00012", true}, {"A1234B", true}, {"12-3456", true}, {"N123", false},
+                 {"CLK", false},     {"", true},       {"123A4567", true}, {"1234A", true},
+                 {"12a34", false}};
+    NameList nets(ListKind::Nets);
+    for (const auto& c : cases) nets.append(c.name, 1);
+    nets[3].selected = true;  // replaced, not kept
+    autoSelect(nets);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(nets[i].selected, cases[i].selected) << cases[i].name;
+    }
+}
+
+// The real boards: every declaration a plain text search finds is listed.
+TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
+    auto files = test::corpusFiles("pcad");
+    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
+    const char* keys[] = {"(compInst \"", "(net \"", "padStyleDef \"", "viaStyleDef \"",
+                          "textStyleDef \"", "patternDefExtended \"", "compDef \""};
+    int scanned = 0;
+    for (const auto& f : files) {
+        std::string text = test::readFile(f);
+        if (text.substr(0, text.find('\r')).find("ACCEL_ASCII") == std::string::npos) continue;
+        NameLists lists;
+        auto out = scanFile(f, lists);
+        ASSERT_TRUE(out.markerFound) << f;
+        std::map<ListKind, std::size_t> expected;
+        std::size_t start = 0, lineNo = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\r', start);
+            if (end == std::string::npos) end = text.size();
+            std::string_view line(text.data() + start, end - start);
+            if (++lineNo >= 1) {
+                for (int k = 0; k < 7; ++k) {
+                    auto pos = line.find(keys[k]);
+                    if (pos != std::string_view::npos &&
+                        line.find('"', pos + std::strlen(keys[k])) != std::string_view::npos) {
+                        ++expected[scanKeywordList(k)];
+                        break;
+                    }
+                }
+            }
+            start = end + 1;
+            if (start < text.size() && text[start] == '\n') ++start;
+        }
+        for (ListKind k : kAllLists) EXPECT_EQ(lists[k].size(), expected[k]) << f;
+        ++scanned;
+    }
+    EXPECT_GT(scanned, 5);
+}
+
+TEST(Scan, CorpusBoardCountsAsDocumented) {
+    std::string dir = test::corpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus on this machine";
+    NameLists lists;
+    scanFile(dir + "/pcad/microbit-MB_004.pcb", lists);
+    EXPECT_EQ(lists[ListKind::Comps].size(), 125u);
+    EXPECT_EQ(lists[ListKind::Nets].size(), 87u);
+    EXPECT_EQ(lists[ListKind::CompDef].size(), 80u);
+    EXPECT_EQ(lists[ListKind::PatternDef].size(), 80u);
+    EXPECT_EQ(lists[ListKind::Pads].size(), 46u);
+    EXPECT_EQ(lists[ListKind::Vias].size(), 3u);
+    EXPECT_EQ(lists[ListKind::Text].size(), 18u);
+}
+
+}  // namespace
+}  // namespace lorvane

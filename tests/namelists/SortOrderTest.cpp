@@ -1,0 +1,59 @@
+#include "namelists/SortOrder.h"
+
+#include <gtest/gtest.h>
+
+namespace lorvane {
+namespace {
+
+std::vector<std::string> names(const NameList& l, bool newNames = true) {
+    std::vector<std::string> out;
+    for (const auto& e : l.entries()) out.push_back(newNames ? e.newName : e.oldName);
+    return out;
+}
+
+TEST(SortOrder, FoldsLowerCaseAndPutsPrefixesFirst) {
+    EXPECT_LT(compareNames("A1", "a2"), 0);
+    EXPECT_LT(compareNames("a2", "A_"), 0);  // '_' sorts after every letter
+    EXPECT_LT(compareNames("AB", "ABC"), 0);
+    EXPECT_EQ(compareNames("gnd", "GND"), 0);
+    EXPECT_GT(compareNames("\xC0", "Z"), 0);  // bytes above 127 after ASCII
+    EXPECT_GT(compareNames("\xE0", "\xC0"), 0);  // and they are not folded
+}
+
+TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
+    NameList l(ListKind::Nets);
+    for (const char* n : {"A_", "a2", "A1"}) l.append(n, 1);
+    // The start state: one click on "Old Name" while the key is still 0.
+    columnClick(l, 1);
+    EXPECT_EQ(l.tag, 2);
+    EXPECT_EQ(l.captions[0], "New Name");
+    EXPECT_EQ(l.captions[1], "Old Name [+]");
+    EXPECT_EQ(names(l, false), (std::vector<std::string>{"A1", "a2", "A_"}));
+
+    l[0].newName = "Z";
+    columnClick(l, 0);
+    EXPECT_EQ(l.tag, 1);
+    EXPECT_EQ(l.captions[0], "New Name [+]");
+    EXPECT_EQ(l.captions[1], "Old Name");
+    EXPECT_EQ(names(l), (std::vector<std::string>{"a2", "A_", "Z"}));
+
+    columnClick(l, 0);
+    EXPECT_EQ(l.tag, -1);
+    EXPECT_EQ(l.captions[0], "New Name [-]");
+    EXPECT_EQ(names(l), (std::vector<std::string>{"Z", "A_", "a2"}));
+}
+
+TEST(SortOrder, EqualNamesKeepTheirOrder) {
+    NameList l(ListKind::Nets);
+    l.append("GND", 10);
+    l.append("gnd", 20);
+    l.append("Gnd", 30);
+    l.tag = 2;
+    sortList(l);
+    EXPECT_EQ(l[0].line, 10);
+    EXPECT_EQ(l[1].line, 20);
+    EXPECT_EQ(l[2].line, 30);
+}
+
+}  // namespace
+}  // namespace lorvane

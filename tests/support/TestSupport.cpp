@@ -1,0 +1,82 @@
+#include "support/TestSupport.h"
+
+#include <atomic>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <algorithm>
+
+namespace lorvane::test {
+
+namespace fsys = std::filesystem;
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto name = "lorvane-test-" + std::to_string(rd()) + "-" + std::to_string(counter++);
+        auto p = fsys::temp_directory_path() / name;
+        if (fsys::create_directory(p)) {
+            m_path = p;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    // Give back write permission that a test may have taken away.
+    for (auto it = fsys::recursive_directory_iterator(m_path, ec);
+         !ec && it != fsys::recursive_directory_iterator(); it.increment(ec)) {
+        fsys::permissions(it->path(), fsys::perms::owner_all, fsys::perm_options::add, ec);
+    }
+    fsys::permissions(m_path, fsys::perms::owner_all, fsys::perm_options::add, ec);
+    fsys::remove_all(m_path, ec);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const {
+    std::string p = file(name);
+    writeFile(p, bytes);
+    return p;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error("cannot write " + path);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string fixture(const std::string& relative) {
+    return (fsys::path(LORVANE_FIXTURES) / relative).string();
+}
+
+std::string corpusDir() {
+    std::error_code ec;
+    if (fsys::is_directory(LORVANE_CORPUS, ec)) return LORVANE_CORPUS;
+    return {};
+}
+
+std::vector<std::string> corpusFiles(const std::string& subfolder) {
+    std::vector<std::string> files;
+    std::string dir = corpusDir();
+    if (dir.empty()) return files;
+    std::error_code ec;
+    for (const auto& e : fsys::directory_iterator(fsys::path(dir) / subfolder, ec)) {
+        if (e.is_regular_file()) files.push_back(e.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace lorvane::test

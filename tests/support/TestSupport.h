@@ -1,0 +1,35 @@
+#pragma once
+// Helpers for tests: a temporary folder per test, whole-file read and write,
+// and the paths of fixtures and of the shared corpus.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lorvane::test {
+
+// A fresh folder removed again when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    // Writes a file in the folder and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+std::string fixture(const std::string& relative);
+// The shared corpus folder, or empty when it is not on this machine.
+std::string corpusDir();
+std::vector<std::string> corpusFiles(const std::string& subfolder);
+
+}  // namespace lorvane::test
