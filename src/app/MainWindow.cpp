@@ -1,0 +1,345 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "app/ErrorGuard.h"
+#include "app/Prompter.h"
+#include "core/Error.h"
+#include "core/Text.h"
+#include "editor/EditorWindow.h"
+#include "namelists/Scan.h"
+#include "namelists/SortOrder.h"
+#include "platform/QtText.h"
+#include "platform/Shell.h"
+
+namespace lorvane {
+
+namespace {
+
+const char* const kPcadFilter = "Pcad ASCII files (*.pcb; *.lia)|*.pcb; *.lia|All files (*.*)|*.*";
+const char* const kNetlistFilter = "Netlist files (*.net)|*.net|All files (*.*)|*.*";
+
+// The window was designed at 120 dpi; Qt works in 96-dpi units.
+int scaled(int designed) { return designed * 96 / 120; }
+
+// The tab sheets in tab order, by their designed names.
+constexpr const char* kTabSheets[kListCount] = {"TabSheet1", "TabSheet2", "TabSheet7", "TabSheet6",
+                                                "TabSheet3", "TabSheet4", "TabSheet5"};
+constexpr const char* kListNames[kListCount] = {"lvn", "lvc", "lvcd", "lvpd", "lvp", "lvv", "lvt"};
+
+}  // namespace
+
+Tmain::Tmain(AppServices& services, const QStringList& arguments)
+    : QMainWindow(nullptr, Qt::WindowStaysOnTopHint),
+      od1(QString::fromLatin1(kPcadFilter), false),
+      od2(QString::fromLatin1(kNetlistFilter), false),
+      m_services(services) {
+    setObjectName(QStringLiteral("main"));
+    move(scaled(2), scaled(199));
+    resize(scaled(223), scaled(410));
+    createMenus();
+    createTabs();
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("sb1"));
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->setSizeGripEnabled(false);
+    FormCreate(arguments);
+}
+
+Tmain::~Tmain() = default;
+
+void Tmain::setOtherWindows(Teform* e, Tfd1* f, Trd1* r, TConfirmReplaceDialog* c) {
+    eform = e;
+    fd1 = f;
+    rd1 = r;
+    ConfirmReplaceDialog = c;
+}
+
+void Tmain::guarded(const std::function<void()>& handler) {
+    runGuarded(m_services.prompter, this, handler);
+}
+
+QAction* Tmain::addCommand(QMenu* menu, const QString& name, const QString& caption,
+                           const QKeySequence& shortcut, void (Tmain::*handler)(QObject*),
+                           bool isDefault) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    if (isDefault) {
+        QFont f = action->font();
+        f.setBold(true);
+        action->setFont(f);
+    }
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        guarded([&] { (this->*handler)(action); });
+    });
+    if (menu) menu->addAction(action);
+    return action;
+}
+
+void Tmain::createMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    Load1 = addCommand(file, "Load1", "&Load...", QKeySequence(Qt::CTRL | Qt::Key_O),
+                       &Tmain::Load1Click, true);
+    Save1 = addCommand(file, "Save1", "&Save", QKeySequence(Qt::Key_F2), &Tmain::Save1Click);
+    Saveas1 = addCommand(file, "Saveas1", "Save a copy", QKeySequence(Qt::CTRL | Qt::Key_S),
+                         &Tmain::Saveas1Click);
+    Save1->setEnabled(false);
+    Saveas1->setEnabled(false);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Autoselect1 = addCommand(edit, "Autoselect1", "Auto&select nets",
+                             QKeySequence(Qt::CTRL | Qt::Key_A), &Tmain::Autoselect1Click);
+    Rename1 = addCommand(edit, "Rename1", "Auto &rename selected nets",
+                         QKeySequence(Qt::CTRL | Qt::Key_R), &Tmain::Rename1Click);
+    Renameselectednetswithmask1 =
+        addCommand(edit, "Renameselectednetswithmask1", "Re&name selected nets with mask...", {},
+                   &Tmain::Renameselectednetswithmask1Click);
+    edit->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Copywholelisttoclipboard =
+        addCommand(edit, "Copywholelisttoclipboard", "&Copy whole list to clipboard", {},
+                   &Tmain::CopywholelisttoclipboardClick);
+    Editwholelist1 = addCommand(edit, "Editwholelist1", "Edit whole list",
+                                QKeySequence(Qt::CTRL | Qt::Key_E), &Tmain::Editwholelist1Click);
+    Pastewholelistfromclipboard =
+        addCommand(edit, "Pastewholelistfromclipboard", "&Paste whole list from clipboard", {},
+                   &Tmain::PastewholelistfromclipboardClick);
+    edit->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Restorenativename1 =
+        addCommand(edit, "Restorenativename1", "R&estore native name for selected", {},
+                   &Tmain::Restorenativename1Click);
+    edit->addSeparator()->setObjectName(QStringLiteral("N3"));
+    LoadFile1 = addCommand(edit, "LoadFile1", "Show Editor", {}, &Tmain::LoadFile1Click, true);
+
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("Tools1"));
+    ConvertnetlistfromOrCADTangotoPCadTangoformat1 =
+        addCommand(tools, "ConvertnetlistfromOrCADTangotoPCadTangoformat1",
+                   "Convert netlist from OrCAD Tango to P-Cad Tango format...", {},
+                   &Tmain::ConvertnetlistfromOrCADTangotoPCadTangoformat1Click, true);
+    mConvWireListToTango = addCommand(
+        tools, "mConvWireListToTango",
+        "Convert netlist from OrCAD \"Wirelist\" to P-Cad Tango format...", {},
+        &Tmain::mConvWireListToTangoClick);
+    tools->addSeparator()->setObjectName(QStringLiteral("N4"));
+    makeswapablem = addCommand(tools, "makeswapablem", "Make components &pin-swapable...", {},
+                               &Tmain::makeswapablemClick);
+    mMakeunique = addCommand(tools, "mMakeunique",
+                             "Make unique \"OriginalName\" in \"CompDef\" Section...",
+                             QKeySequence(Qt::CTRL | Qt::Key_1), &Tmain::mMakeuniqueClick);
+    tools->addSeparator()->setObjectName(QStringLiteral("N5"));
+    CheckforPCad2006repeateroors1 =
+        addCommand(tools, "CheckforPCad2006repeateroors1", "Check for PCad-2006 repeat errors...",
+                   {}, &Tmain::CheckforPCad2006repeateroors1Click);
+
+    // A command on the menu bar itself, not a submenu.
+    Help1 = addCommand(nullptr, "Help1", "&Help", QKeySequence(Qt::Key_F1), &Tmain::Help1Click);
+    menuBar()->addAction(Help1);
+    addAction(Help1);  // F1 works while the menu bar item is not focused
+}
+
+void Tmain::createTabs() {
+    pc1 = new QTabWidget(this);
+    pc1->setObjectName(QStringLiteral("pc1"));
+    pc1->setDocumentMode(false);
+    pc1->tabBar()->setAttribute(Qt::WA_Hover);
+    NameListView** named[kListCount] = {&lvn, &lvc, &lvcd, &lvpd, &lvp, &lvv, &lvt};
+    for (int i = 0; i < kListCount; ++i) {
+        ListKind kind = kAllLists[i];
+        auto* view = new NameListView(m_lists[kind]);
+        view->setObjectName(QString::fromLatin1(kListNames[i]));
+        m_views[i] = view;
+        *named[i] = view;
+        int tab = pc1->addTab(view, QString::fromLatin1(tabCaption(kind).data(),
+                                                        static_cast<qsizetype>(tabCaption(kind).size())));
+        pc1->widget(tab)->setProperty("tabSheet", QString::fromLatin1(kTabSheets[i]));
+
+        view->nameModel().setEditHandler(
+            [this, view](int row, const std::string& text) { return lvnEdited(view, row, text); });
+        view->onKeyPress = [this](NameListView* v, QKeyEvent* e) { return lvpKeyPress(v, e); };
+        view->onKeyUp = [this](NameListView* v) { lvnKeyUp(v); };
+        view->onMouseUp = [this](NameListView* v) { lvtMouseUp(v); };
+        view->onDoubleClick = [this](NameListView* v) { guarded([&] { lvvDblClick(v); }); };
+        connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, view](int column) { guarded([&] { lvnColumnClick(view, column); }); });
+    }
+    setCentralWidget(pc1);
+    connect(pc1, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_programmaticTab) guarded([&] { pc1Change(pc1); });
+    });
+}
+
+void Tmain::FormCreate(const QStringList& arguments) {
+    // Main-window shortcuts use Qt's window context, so keys pressed in the
+    // editor or a dialog never reach this window's menu.
+    SetMainfn(QString());
+    setWindowTitle(QStringLiteral("Lorvane "));
+    for (NameListView* view : m_views) lvnColumnClick(view, 1);
+    setAcceptDrops(true);
+    showTab(ListKind::Nets);
+    SelectActiveList();
+    if (!arguments.isEmpty()) {
+        SetMainfn(arguments.first());
+        guarded([&] { Load1Click(nullptr); });
+    }
+}
+
+void Tmain::SetMainfn(const QString& path) {
+    m_Mainfn = path;
+    if (path.isEmpty()) {
+        setWindowTitle(QStringLiteral("Lorvane "));
+        return;
+    }
+    std::string name = fileNamePart(pathFromQString(path));
+    setWindowTitle(QStringLiteral("Lorvane {") + pathToQString(name) + QStringLiteral("}"));
+}
+
+void Tmain::showTab(ListKind kind) {
+    m_programmaticTab = true;
+    pc1->setCurrentIndex(static_cast<int>(kind));
+    m_programmaticTab = false;
+}
+
+void Tmain::SelectActiveList() {
+    int index = pc1->currentIndex();
+    m_activeList = m_views[index >= 0 ? index : static_cast<int>(ListKind::Text)];
+}
+
+void Tmain::ShowLineStatus(NameListView* list) {
+    int row = list ? list->focusedRow() : -1;
+    m_status->setText(row >= 0 ? QStringLiteral("Line: %1").arg(row + 1) : QString());
+}
+
+QString Tmain::statusText() const { return m_status->text(); }
+
+int Tmain::fittedColumnWidth(int clientWidth, int scrollBarWidth) {
+    int width = (clientWidth - 12 - scrollBarWidth) / 2;  // C++ truncates toward zero
+    return width < 0 ? 0 : width;
+}
+
+void Tmain::FormResize(QObject*) {
+    SelectActiveList();
+    int width = fittedColumnWidth(pc1->contentsRect().width(),
+                                  style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QHeaderView* header = m_activeList->horizontalHeader();
+    header->resizeSection(0, width);
+    header->resizeSection(1, header->sectionSize(0));
+}
+
+void Tmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (pc1) guarded([&] { FormResize(this); });
+}
+
+void Tmain::pc1Change(QObject*) {
+    bool nets = pc1->currentIndex() == static_cast<int>(ListKind::Nets);
+    Autoselect1->setEnabled(nets);
+    Rename1->setEnabled(Autoselect1->isEnabled());
+    FormResize(pc1);
+    ShowLineStatus(m_views[pc1->currentIndex()]);
+    SelectActiveList();
+    Pastewholelistfromclipboard->setEnabled(m_activeList != lvcd && m_activeList != lvpd);
+}
+
+void Tmain::ClearAllLists() {
+    m_lists.clearAll();
+    reloadAllViews();
+}
+
+void Tmain::reloadAllViews() {
+    for (NameListView* view : m_views) view->reloadFromCore();
+}
+
+void Tmain::lvnColumnClick(NameListView* list, int column) {
+    m_activeList = list;
+    columnClick(list->list(), column);
+    list->reloadFromCore();
+    list->nameModel().headersChanged();
+}
+
+void Tmain::lvnKeyUp(NameListView* list) { ShowLineStatus(list); }
+
+void Tmain::lvtMouseUp(NameListView* list) { ShowLineStatus(list); }
+
+void Tmain::Load1Click(QObject* Sender) {
+    ClearAllLists();
+    Save1->setEnabled(false);
+    Saveas1->setEnabled(false);
+    if (Sender) {
+        auto chosen = od1.execute(m_services.prompter, this);
+        if (!chosen) {
+            SetMainfn(QString());
+            return;
+        }
+        SetMainfn(*chosen);
+    }
+    ScanOutcome outcome;
+    try {
+        outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
+    } catch (...) {
+        reloadAllViews();  // what the scan found before the failure stays
+        throw;
+    }
+    if (!outcome.markerFound) m_services.prompter.message(this, Message::error(kNotPcadAscii));
+    FormResize(nullptr);
+    sortAll(m_lists);
+    Autoselect1Click(nullptr);
+    reloadAllViews();
+    Save1->setEnabled(true);
+    Saveas1->setEnabled(true);
+}
+
+void Tmain::Help1Click(QObject*) {
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lorvane.chm");
+    if (!m_services.shell.open(path)) throw Error("Can't open help file");
+}
+
+bool Tmain::FormCloseQuery() {
+    if (eform && eform->isTextModified() && !eform->closeQuery()) return false;
+    QFile::remove(tempFolder() + QStringLiteral("lorvane_ncp_temp.txt"));
+    return true;
+}
+
+void Tmain::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    guarded([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+void Tmain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void Tmain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) paths << url.toLocalFile();
+    event->acceptProposedAction();
+    FormDropFiles(paths);
+}
+
+void Tmain::FormDropFiles(const QStringList& paths) {
+    if (paths.isEmpty() || paths.first().isEmpty()) return;
+    guarded([&] {
+        SetMainfn(paths.first());
+        Load1Click(nullptr);
+    });
+}
+
+}  // namespace lorvane

@@ -1,0 +1,161 @@
+#pragma once
+// Tmain, the main window: menu, the seven name-list tabs, the status line,
+// the current file, and the handlers of every main-window command. The
+// handlers are thin: they gather input, call core and show the outcome.
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/AppServices.h"
+#include "app/FileDialogs.h"
+#include "app/NameListView.h"
+#include "namelists/NameList.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QWidget;
+
+namespace lorvane {
+
+class Teform;
+class Tfd1;
+class Trd1;
+class TConfirmReplaceDialog;
+
+class Tmain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the window's creation steps, including the scan of a file named
+    // by the first command-line argument (further ones are ignored).
+    Tmain(AppServices& services, const QStringList& arguments = {});
+    ~Tmain() override;
+
+    // The windows created after this one.
+    void setOtherWindows(Teform* eform, Tfd1* fd1, Trd1* rd1, TConfirmReplaceDialog* confirm);
+
+    // The current file and the caption.
+    const QString& Mainfn() const { return m_Mainfn; }
+    void SetMainfn(const QString& path);
+    void SelectActiveList();
+    NameListView* ActiveList() const { return m_activeList; }
+    void ShowLineStatus(NameListView* list);
+    void FormResize(QObject* Sender);
+    void pc1Change(QObject* Sender);
+    void ClearAllLists();
+
+    // Commands of the menu.
+    void Load1Click(QObject* Sender);
+    void Save1Click(QObject* Sender);
+    void Saveas1Click(QObject* Sender);
+    void Autoselect1Click(QObject* Sender);
+    void Rename1Click(QObject* Sender);
+    void Renameselectednetswithmask1Click(QObject* Sender);
+    void CopywholelisttoclipboardClick(QObject* Sender);
+    void Editwholelist1Click(QObject* Sender);
+    void PastewholelistfromclipboardClick(QObject* Sender);
+    void Restorenativename1Click(QObject* Sender);
+    void LoadFile1Click(QObject* Sender);
+    void ConvertnetlistfromOrCADTangotoPCadTangoformat1Click(QObject* Sender);
+    void mConvWireListToTangoClick(QObject* Sender);
+    void makeswapablemClick(QObject* Sender);
+    void mMakeuniqueClick(QObject* Sender);
+    void CheckforPCad2006repeateroors1Click(QObject* Sender);
+    void Help1Click(QObject* Sender);
+
+    // Events shared by the seven lists, which they tell apart by identity.
+    void lvnColumnClick(NameListView* list, int column);
+    std::string lvnEdited(NameListView* list, int row, const std::string& text);
+    bool lvpKeyPress(NameListView* list, QKeyEvent* event);
+    void lvnKeyUp(NameListView* list);
+    void lvtMouseUp(NameListView* list);
+    void lvvDblClick(NameListView* list);
+
+    // Files dropped onto the window: the first one is loaded.
+    void FormDropFiles(const QStringList& paths);
+
+    // Runs a handler inside the error-box guard.
+    void guarded(const std::function<void()>& handler);
+
+    // Makes a tab visible without it counting as the user's tab change.
+    void showTab(ListKind kind);
+    NameListView* listView(ListKind kind) const { return m_views[static_cast<int>(kind)]; }
+    NameLists& lists() { return m_lists; }
+    AppServices& services() { return m_services; }
+    QString statusText() const;
+    // The column width that fits two columns into the page control.
+    static int fittedColumnWidth(int clientWidth, int scrollBarWidth);
+
+    // The widgets and items, under the names the rest of the program uses.
+    QTabWidget* pc1 = nullptr;
+    NameListView* lvn = nullptr;
+    NameListView* lvc = nullptr;
+    NameListView* lvcd = nullptr;
+    NameListView* lvpd = nullptr;
+    NameListView* lvp = nullptr;
+    NameListView* lvv = nullptr;
+    NameListView* lvt = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Saveas1 = nullptr;
+    QAction* Autoselect1 = nullptr;
+    QAction* Rename1 = nullptr;
+    QAction* Renameselectednetswithmask1 = nullptr;
+    QAction* Copywholelisttoclipboard = nullptr;
+    QAction* Editwholelist1 = nullptr;
+    QAction* Pastewholelistfromclipboard = nullptr;
+    QAction* Restorenativename1 = nullptr;
+    QAction* LoadFile1 = nullptr;
+    QAction* ConvertnetlistfromOrCADTangotoPCadTangoformat1 = nullptr;
+    QAction* mConvWireListToTango = nullptr;
+    QAction* makeswapablem = nullptr;
+    QAction* mMakeunique = nullptr;
+    QAction* CheckforPCad2006repeateroors1 = nullptr;
+    QAction* Help1 = nullptr;
+    // od1: P-CAD files (Load and the library passes); od2: netlists.
+    FileDialog od1;
+    FileDialog od2;
+    // The mask last accepted in the mask prompt.
+    QString RenameMask = QStringLiteral("%0:s%1:.2d");
+
+    Teform* eform = nullptr;
+    Tfd1* fd1 = nullptr;
+    Trd1* rd1 = nullptr;
+    TConfirmReplaceDialog* ConfirmReplaceDialog = nullptr;
+
+signals:
+    // The window accepted its close request: the application ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void FormCreate(const QStringList& arguments);
+    void createMenus();
+    void createTabs();
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
+                        const QKeySequence& shortcut, void (Tmain::*handler)(QObject*),
+                        bool isDefault = false);
+    // Refreshes every view after core replaced entries.
+    void reloadAllViews();
+    // Whether closing may go on, and the cleanup before it does.
+    bool FormCloseQuery();
+
+    AppServices& m_services;
+    NameLists m_lists;
+    std::array<NameListView*, kListCount> m_views{};
+    NameListView* m_activeList = nullptr;
+    QString m_Mainfn;
+    QLabel* m_status = nullptr;
+    bool m_programmaticTab = false;
+};
+
+}  // namespace lorvane

@@ -1,0 +1,54 @@
+#pragma once
+// The report-style view of one name list: grid, whole rows, extended
+// selection that stays visible without the focus, fixed row height. The
+// selection is kept in step with the entries' selected flags in core.
+
+#include <QTableView>
+#include <functional>
+
+#include "app/NameListModel.h"
+
+namespace lorvane {
+
+class NameListView : public QTableView {
+    Q_OBJECT
+public:
+    NameListView(NameList& list, QWidget* parent = nullptr);
+
+    NameListModel& nameModel() { return *m_model; }
+    NameList& list() { return m_model->list(); }
+    ListKind kind() const { return m_model->list().kind(); }
+
+    // The focused entry's row, or -1.
+    int focusedRow() const;
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    void beginEdit(int row);
+
+    // Entries changed in core: reset the model and show core's selection.
+    void reloadFromCore();
+    // Core changed the selected flags only.
+    void showCoreSelection();
+    // Core changed names only.
+    void showCoreNames() { m_model->namesChanged(); }
+
+    // Hooks the main window connects its shared handlers to.
+    // Returns true when it handled the key.
+    std::function<bool(NameListView*, QKeyEvent*)> onKeyPress;
+    std::function<void(NameListView*)> onKeyUp;
+    std::function<void(NameListView*)> onMouseUp;
+    std::function<void(NameListView*)> onDoubleClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void selectionToCore(const QItemSelection& selected, const QItemSelection& deselected);
+
+    NameListModel* m_model;
+    bool m_syncing = false;
+};
+
+}  // namespace lorvane

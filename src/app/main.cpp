@@ -1,0 +1,27 @@
+// The program: the application object, its five windows and the event loop.
+#include <QApplication>
+
+#include "app/Prompter.h"
+#include "app/Windows.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lorvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lorvane"));
+    QApplication::setOrganizationName(QStringLiteral("Harbenor"));
+    // The application ends with the main window, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    lorvane::QtPrompter prompter;
+    lorvane::Shell shell;
+    lorvane::Clipboard clipboard;
+    lorvane::Settings settings;
+    lorvane::AppServices services{prompter, shell, clipboard, settings};
+
+    lorvane::Windows windows(services, app.arguments().mid(1));
+    QObject::connect(windows.main.get(), &lorvane::Tmain::closed, &app, &QApplication::quit);
+    windows.main->show();
+    return app.exec();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the commands of lorvane-cli share: arguments, exit codes, output.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lorvane::cli {
+
+enum Exit : int { kDone = 0, kUsage = 1, kRefused = 2, kIoFailure = 3 };
+
+// The words after the command: options (--name or --name VALUE) and the rest.
+class Args {
+public:
+    // valueOptions: the options that take a value; every other --word is a flag.
+    Args(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions,
+         const std::vector<std::string>& flags);
+
+    bool ok() const { return m_error.empty(); }
+    const std::string& error() const { return m_error; }
+    bool flag(const std::string& name) const;
+    std::optional<std::string> value(const std::string& name) const;
+    const std::vector<std::string>& positional() const { return m_positional; }
+
+private:
+    std::map<std::string, std::string> m_values;
+    std::vector<std::string> m_flags;
+    std::vector<std::string> m_positional;
+    std::string m_error;
+};
+
+struct Command {
+    const char* name;
+    const char* summary;
+    const char* usage;  // the full --help text
+    std::vector<std::string> valueOptions;
+    std::vector<std::string> flags;
+    std::function<int(const Args&)> run;
+};
+
+// A message text with each bare CR printed as a line break, then a newline.
+void printMessage(std::ostream& out, const std::string& text);
+// Runs a command body; an I/O error exits 3, any other refusal 2, each with
+// its text on stderr.
+int runReported(const std::function<int()>& body);
+// The one FILE argument of a command, or a usage error.
+bool singleFile(const Args& args, std::string& file);
+
+// The commands, in the order --help lists them.
+const std::vector<Command>& commands();
+
+int runScan(const Args& args);
+
+}  // namespace lorvane::cli

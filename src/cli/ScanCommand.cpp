@@ -1,0 +1,45 @@
+// lorvane-cli scan FILE: the entries of the seven lists as the GUI shows them
+// right after start.
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "namelists/Scan.h"
+#include "namelists/SortOrder.h"
+
+namespace lorvane::cli {
+
+int runScan(const Args& args) {
+    std::string file;
+    if (!singleFile(args, file)) return kUsage;
+    return runReported([&] {
+        NameLists lists;
+        ScanOutcome outcome = scanFile(file, lists);
+        if (!outcome.markerFound) {
+            printMessage(std::cerr, kNotPcadAscii);
+            return int(kRefused);
+        }
+        std::string out;
+        for (ListKind kind : kAllLists) {
+            NameList& list = lists[kind];
+            list.tag = 2;  // old name ascending, as after start
+            sortList(list);
+            for (const Entry& e : list.entries()) {
+                out += listId(kind);
+                out += '\t';
+                out += std::to_string(e.line);
+                out += '\t';
+                out += e.oldName;
+                out += '\n';
+                if (out.size() > (1 << 20)) {
+                    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+                    out.clear();
+                }
+            }
+        }
+        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+        std::cout.flush();
+        return int(kDone);
+    });
+}
+
+}  // namespace lorvane::cli

@@ -1,0 +1,84 @@
+// lorvane-cli: the batch front end over the same core as the GUI.
+#include <cstring>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "core/Codepage.h"
+
+namespace lorvane::cli {
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"scan", "list every name the file declares",
+         "usage: lorvane-cli scan [--codepage N] FILE\n"
+         "Prints one line per entry of the seven lists, LIST<TAB>LINE<TAB>NAME,\n"
+         "lists in tab order (nets comps compdefs patterndefs pads vias text),\n"
+         "each list by old name ascending, equal names by file line.\n",
+         {}, {}, runScan},
+    };
+    return table;
+}
+
+namespace {
+
+void printUsage(std::ostream& out) {
+    out << "usage: lorvane-cli COMMAND [options] FILE\n"
+           "       lorvane-cli COMMAND --help | --help | --version\n\n"
+           "commands:\n";
+    for (const Command& c : commands()) out << "  " << c.name << "\t" << c.summary << "\n";
+    out << "\noptions for every command:\n"
+           "  --codepage N\tcode page of names: 1250, 1251 or 1252\n"
+           "\nexit codes: 0 done, 1 bad usage, 2 input refused or check failed,\n"
+           "3 input/output error\n";
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    if (argc < 2) {
+        printUsage(std::cerr);
+        return kUsage;
+    }
+    std::string name = argv[1];
+    if (name == "--help" || name == "-h") {
+        printUsage(std::cout);
+        return kDone;
+    }
+    if (name == "--version") {
+        std::cout << "lorvane-cli " << LORVANE_VERSION << "\n";
+        return kDone;
+    }
+    for (const Command& c : commands()) {
+        if (name != c.name) continue;
+        std::vector<std::string> words(argv + 2, argv + argc);
+        for (const std::string& w : words) {
+            if (w == "--help" || w == "-h") {
+                std::cout << c.usage;
+                return kDone;
+            }
+        }
+        std::vector<std::string> valueOptions = c.valueOptions;
+        valueOptions.push_back("codepage");
+        Args args(words, valueOptions, c.flags);
+        if (!args.ok()) {
+            std::cerr << args.error() << "\n" << c.usage;
+            return kUsage;
+        }
+        if (auto cp = args.value("codepage")) {
+            int id = std::atoi(cp->c_str());
+            if (!Codepage::isSupported(id)) {
+                std::cerr << "unsupported code page " << *cp << " (1250, 1251 or 1252)\n";
+                return kUsage;
+            }
+            setActiveCodepage(id);
+        }
+        return c.run(args);
+    }
+    std::cerr << "unknown command " << name << "\n";
+    printUsage(std::cerr);
+    return kUsage;
+}
+
+}  // namespace lorvane::cli
+
+int main(int argc, char** argv) { return lorvane::cli::run(argc, argv); }

@@ -1,0 +1,43 @@
+#include "platform/QtText.h"
+
+#include <QFile>
+
+#include "core/Codepage.h"
+
+namespace lorvane {
+
+QString toQString(std::string_view bytes) {
+    const Codepage& cp = activeCodepage();
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char b : bytes) out.append(QChar(static_cast<char16_t>(cp.toUnicode(b))));
+    return out;
+}
+
+std::string fromQString(const QString& text) {
+    const Codepage& cp = activeCodepage();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar ch : text) {
+        auto b = cp.fromUnicode(ch.unicode());
+        out += b ? static_cast<char>(*b) : '?';
+    }
+    return out;
+}
+
+QString toDisplayText(std::string_view bytes) {
+    QString text = toQString(bytes);
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString pathToQString(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string pathFromQString(const QString& path) {
+    QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace lorvane

@@ -1,0 +1,49 @@
+#pragma once
+// The windows of the program with scripted services, for GUI tests.
+
+#include <QStringList>
+#include <memory>
+
+#include "app/Windows.h"
+#include "platform/Settings.h"
+#include "platform/Shell.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestSupport.h"
+
+namespace lorvane::test {
+
+// Records what would have been opened instead of starting a program.
+class RecordingShell : public Shell {
+public:
+    bool open(const QString& path) override {
+        opened.push_back(path);
+        return result;
+    }
+    std::vector<QString> opened;
+    bool result = true;
+};
+
+// Keeps the text in memory, as the system clipboard would.
+class MemoryClipboard : public Clipboard {
+public:
+    std::optional<QString> text() override { return content; }
+    void setText(const QString& t) override { content = t; }
+    std::optional<QString> content;
+};
+
+struct GuiHarness {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    RecordingShell shell;
+    MemoryClipboard clipboard;
+    Settings settings{QString::fromStdString(dir.file("settings.ini"))};
+    AppServices services{prompter, shell, clipboard, settings};
+    std::unique_ptr<Windows> windows;
+
+    void start(const QStringList& arguments = {}) {
+        windows = std::make_unique<Windows>(services, arguments);
+    }
+    Tmain& main() { return *windows->main; }
+};
+
+}  // namespace lorvane::test
