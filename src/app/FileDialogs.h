@@ -9,7 +9,7 @@
 namespace lorvane {
 
 class FileDialog {
-public:
+  public:
     FileDialog(QString filter, bool forSave) : m_filter(std::move(filter)), m_forSave(forSave) {}
 
     // Shows the dialog through the prompter; nothing when cancelled.
@@ -18,7 +18,7 @@ public:
     const QString& lastFile() const { return m_lastFile; }
     void setLastFile(const QString& path) { m_lastFile = path; }
 
-private:
+  private:
     QString m_filter;
     bool m_forSave;
     QString m_lastFile;

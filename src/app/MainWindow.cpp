@@ -32,7 +32,9 @@ const char* const kPcadFilter = "Pcad ASCII files (*.pcb; *.lia)|*.pcb; *.lia|Al
 const char* const kNetlistFilter = "Netlist files (*.net)|*.net|All files (*.*)|*.*";
 
 // The window was designed at 120 dpi; Qt works in 96-dpi units.
-int scaled(int designed) { return designed * 96 / 120; }
+int scaled(int designed) {
+    return designed * 96 / 120;
+}
 
 // The tab sheets in tab order, by their designed names.
 constexpr const char* kTabSheets[kListCount] = {"TabSheet1", "TabSheet2", "TabSheet7", "TabSheet6",
@@ -76,16 +78,17 @@ QAction* Tmain::addCommand(QMenu* menu, const QString& name, const QString& capt
                            bool isDefault) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
     if (isDefault) {
         QFont f = action->font();
         f.setBold(true);
         action->setFont(f);
     }
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        guarded([&] { (this->*handler)(action); });
-    });
-    if (menu) menu->addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
+    if (menu)
+        menu->addAction(action);
     return action;
 }
 
@@ -117,9 +120,8 @@ void Tmain::createMenus() {
         addCommand(edit, "Pastewholelistfromclipboard", "&Paste whole list from clipboard", {},
                    &Tmain::PastewholelistfromclipboardClick);
     edit->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Restorenativename1 =
-        addCommand(edit, "Restorenativename1", "R&estore native name for selected", {},
-                   &Tmain::Restorenativename1Click);
+    Restorenativename1 = addCommand(edit, "Restorenativename1", "R&estore native name for selected",
+                                    {}, &Tmain::Restorenativename1Click);
     edit->addSeparator()->setObjectName(QStringLiteral("N3"));
     LoadFile1 = addCommand(edit, "LoadFile1", "Show Editor", {}, &Tmain::LoadFile1Click, true);
 
@@ -129,16 +131,16 @@ void Tmain::createMenus() {
         addCommand(tools, "ConvertnetlistfromOrCADTangotoPCadTangoformat1",
                    "Convert netlist from OrCAD Tango to P-Cad Tango format...", {},
                    &Tmain::ConvertnetlistfromOrCADTangotoPCadTangoformat1Click, true);
-    mConvWireListToTango = addCommand(
-        tools, "mConvWireListToTango",
-        "Convert netlist from OrCAD \"Wirelist\" to P-Cad Tango format...", {},
-        &Tmain::mConvWireListToTangoClick);
+    mConvWireListToTango =
+        addCommand(tools, "mConvWireListToTango",
+                   "Convert netlist from OrCAD \"Wirelist\" to P-Cad Tango format...", {},
+                   &Tmain::mConvWireListToTangoClick);
     tools->addSeparator()->setObjectName(QStringLiteral("N4"));
     makeswapablem = addCommand(tools, "makeswapablem", "Make components &pin-swapable...", {},
                                &Tmain::makeswapablemClick);
-    mMakeunique = addCommand(tools, "mMakeunique",
-                             "Make unique \"OriginalName\" in \"CompDef\" Section...",
-                             QKeySequence(Qt::CTRL | Qt::Key_1), &Tmain::mMakeuniqueClick);
+    mMakeunique =
+        addCommand(tools, "mMakeunique", "Make unique \"OriginalName\" in \"CompDef\" Section...",
+                   QKeySequence(Qt::CTRL | Qt::Key_1), &Tmain::mMakeuniqueClick);
     tools->addSeparator()->setObjectName(QStringLiteral("N5"));
     CheckforPCad2006repeateroors1 =
         addCommand(tools, "CheckforPCad2006repeateroors1", "Check for PCad-2006 repeat errors...",
@@ -162,8 +164,9 @@ void Tmain::createTabs() {
         view->setObjectName(QString::fromLatin1(kListNames[i]));
         m_views[i] = view;
         *named[i] = view;
-        int tab = pc1->addTab(view, QString::fromLatin1(tabCaption(kind).data(),
-                                                        static_cast<qsizetype>(tabCaption(kind).size())));
+        int tab =
+            pc1->addTab(view, QString::fromLatin1(tabCaption(kind).data(),
+                                                  static_cast<qsizetype>(tabCaption(kind).size())));
         pc1->widget(tab)->setProperty("tabSheet", QString::fromLatin1(kTabSheets[i]));
 
         view->nameModel().setEditHandler(
@@ -177,7 +180,8 @@ void Tmain::createTabs() {
     }
     setCentralWidget(pc1);
     connect(pc1, &QTabWidget::currentChanged, this, [this](int) {
-        if (!m_programmaticTab) guarded([&] { pc1Change(pc1); });
+        if (!m_programmaticTab)
+            guarded([&] { pc1Change(pc1); });
     });
 }
 
@@ -186,7 +190,8 @@ void Tmain::FormCreate(const QStringList& arguments) {
     // editor or a dialog never reach this window's menu.
     SetMainfn(QString());
     setWindowTitle(QStringLiteral("Lorvane "));
-    for (NameListView* view : m_views) lvnColumnClick(view, 1);
+    for (NameListView* view : m_views)
+        lvnColumnClick(view, 1);
     setAcceptDrops(true);
     showTab(ListKind::Nets);
     SelectActiveList();
@@ -222,7 +227,9 @@ void Tmain::ShowLineStatus(NameListView* list) {
     m_status->setText(row >= 0 ? QStringLiteral("Line: %1").arg(row + 1) : QString());
 }
 
-QString Tmain::statusText() const { return m_status->text(); }
+QString Tmain::statusText() const {
+    return m_status->text();
+}
 
 int Tmain::fittedColumnWidth(int clientWidth, int scrollBarWidth) {
     int width = (clientWidth - 12 - scrollBarWidth) / 2;  // C++ truncates toward zero
@@ -240,7 +247,8 @@ void Tmain::FormResize(QObject*) {
 
 void Tmain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (pc1) guarded([&] { FormResize(this); });
+    if (pc1)
+        guarded([&] { FormResize(this); });
 }
 
 void Tmain::pc1Change(QObject*) {
@@ -259,7 +267,8 @@ void Tmain::ClearAllLists() {
 }
 
 void Tmain::reloadAllViews() {
-    for (NameListView* view : m_views) view->reloadFromCore();
+    for (NameListView* view : m_views)
+        view->reloadFromCore();
 }
 
 void Tmain::lvnColumnClick(NameListView* list, int column) {
@@ -269,9 +278,13 @@ void Tmain::lvnColumnClick(NameListView* list, int column) {
     list->nameModel().headersChanged();
 }
 
-void Tmain::lvnKeyUp(NameListView* list) { ShowLineStatus(list); }
+void Tmain::lvnKeyUp(NameListView* list) {
+    ShowLineStatus(list);
+}
 
-void Tmain::lvtMouseUp(NameListView* list) { ShowLineStatus(list); }
+void Tmain::lvtMouseUp(NameListView* list) {
+    ShowLineStatus(list);
+}
 
 void Tmain::Load1Click(QObject* Sender) {
     ClearAllLists();
@@ -292,7 +305,8 @@ void Tmain::Load1Click(QObject* Sender) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
     }
-    if (!outcome.markerFound) m_services.prompter.message(this, Message::error(kNotPcadAscii));
+    if (!outcome.markerFound)
+        m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
     sortAll(m_lists);
     Autoselect1Click(nullptr);
@@ -303,11 +317,13 @@ void Tmain::Load1Click(QObject* Sender) {
 
 void Tmain::Help1Click(QObject*) {
     QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lorvane.chm");
-    if (!m_services.shell.open(path)) throw Error("Can't open help file");
+    if (!m_services.shell.open(path))
+        throw Error("Can't open help file");
 }
 
 bool Tmain::FormCloseQuery() {
-    if (eform && eform->isTextModified() && !eform->closeQuery()) return false;
+    if (eform && eform->isTextModified() && !eform->closeQuery())
+        return false;
     QFile::remove(tempFolder() + QStringLiteral("lorvane_ncp_temp.txt"));
     return true;
 }
@@ -324,18 +340,21 @@ void Tmain::closeEvent(QCloseEvent* event) {
 }
 
 void Tmain::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void Tmain::dropEvent(QDropEvent* event) {
     QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) paths << url.toLocalFile();
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
     event->acceptProposedAction();
     FormDropFiles(paths);
 }
 
 void Tmain::FormDropFiles(const QStringList& paths) {
-    if (paths.isEmpty() || paths.first().isEmpty()) return;
+    if (paths.isEmpty() || paths.first().isEmpty())
+        return;
     guarded([&] {
         SetMainfn(paths.first());
         Load1Click(nullptr);

@@ -29,7 +29,7 @@ class TConfirmReplaceDialog;
 
 class Tmain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Runs the window's creation steps, including the scan of a file named
     // by the first command-line argument (further ones are ignored).
     Tmain(AppServices& services, const QStringList& arguments = {});
@@ -127,17 +127,17 @@ public:
     Trd1* rd1 = nullptr;
     TConfirmReplaceDialog* ConfirmReplaceDialog = nullptr;
 
-signals:
+  signals:
     // The window accepted its close request: the application ends.
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();

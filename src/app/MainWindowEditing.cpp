@@ -9,7 +9,9 @@ std::string Tmain::lvnEdited(NameListView* list, int row, const std::string&) {
     return list->list()[static_cast<std::size_t>(row)].newName;
 }
 
-bool Tmain::lvpKeyPress(NameListView*, QKeyEvent*) { return false; }
+bool Tmain::lvpKeyPress(NameListView*, QKeyEvent*) {
+    return false;
+}
 
 void Tmain::Save1Click(QObject*) {}
 

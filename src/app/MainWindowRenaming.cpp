@@ -11,7 +11,9 @@ void Tmain::Autoselect1Click(QObject*) {
 
 void Tmain::Rename1Click(QObject*) {}
 
-void Tmain::Renameselectednetswithmask1Click(QObject*) { Rename1Click(nullptr); }
+void Tmain::Renameselectednetswithmask1Click(QObject*) {
+    Rename1Click(nullptr);
+}
 
 void Tmain::Restorenativename1Click(QObject*) {}
 

@@ -11,10 +11,13 @@ int NameListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_list.size());
 }
 
-int NameListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int NameListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant NameListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const Entry& e = m_list[static_cast<std::size_t>(index.row())];
         return toQString(index.column() == 0 ? e.newName : e.oldName);
@@ -31,14 +34,17 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0) f |= Qt::ItemIsEditable;
+    if (index.isValid() && index.column() == 0)
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool NameListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !m_onEdit) return false;
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !m_onEdit)
+        return false;
     std::size_t row = static_cast<std::size_t>(index.row());
-    if (row >= m_list.size()) return false;
+    if (row >= m_list.size())
+        return false;
     std::string kept = m_onEdit(index.row(), fromQString(value.toString()));
     m_list[row].newName = kept;
     emit dataChanged(index, index);
@@ -51,10 +57,13 @@ void NameListModel::reload() {
 }
 
 void NameListModel::namesChanged() {
-    if (m_list.empty()) return;
+    if (m_list.empty())
+        return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
-void NameListModel::headersChanged() { emit headerDataChanged(Qt::Horizontal, 0, 1); }
+void NameListModel::headersChanged() {
+    emit headerDataChanged(Qt::Horizontal, 0, 1);
+}
 
 }  // namespace lorvane

@@ -12,7 +12,7 @@ namespace lorvane {
 
 class NameListModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     NameListModel(NameList& list, QObject* parent = nullptr);
 
     NameList& list() { return m_list; }
@@ -36,7 +36,7 @@ public:
     void namesChanged();
     void headersChanged();
 
-private:
+  private:
     NameList& m_list;
     EditHandler m_onEdit;
 };

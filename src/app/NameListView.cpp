@@ -29,7 +29,8 @@ NameListView::NameListView(NameList& list, QWidget* parent)
     horizontalHeader()->setDefaultSectionSize(80);
     // The selection stays drawn as selected while the list lacks the focus.
     QPalette p = palette();
-    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::Highlight,
+               p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText,
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
@@ -43,7 +44,8 @@ int NameListView::focusedRow() const {
 }
 
 void NameListView::beginEdit(int row) {
-    if (row < 0 || row >= m_model->rowCount()) return;
+    if (row < 0 || row >= m_model->rowCount())
+        return;
     QModelIndex i = m_model->index(row, 0);
     setCurrentIndex(i);
     edit(i);
@@ -66,7 +68,8 @@ void NameListView::showCoreSelection() {
             continue;
         }
         std::size_t j = i;
-        while (j + 1 < n && entries[j + 1].selected) ++j;
+        while (j + 1 < n && entries[j + 1].selected)
+            ++j;
         selection.select(m_model->index(static_cast<int>(i), 0),
                          m_model->index(static_cast<int>(j), 1));
         i = j + 1;
@@ -78,7 +81,8 @@ void NameListView::showCoreSelection() {
 
 void NameListView::selectionToCore(const QItemSelection& selected,
                                    const QItemSelection& deselected) {
-    if (m_syncing) return;
+    if (m_syncing)
+        return;
     auto& entries = list().entries();
     auto apply = [&](const QItemSelection& s, bool value) {
         for (const QItemSelectionRange& r : s) {
@@ -93,18 +97,21 @@ void NameListView::selectionToCore(const QItemSelection& selected,
 }
 
 void NameListView::keyPressEvent(QKeyEvent* event) {
-    if (onKeyPress && onKeyPress(this, event)) return;
+    if (onKeyPress && onKeyPress(this, event))
+        return;
     QTableView::keyPressEvent(event);
 }
 
 void NameListView::keyReleaseEvent(QKeyEvent* event) {
     QTableView::keyReleaseEvent(event);
-    if (onKeyUp) onKeyUp(this);
+    if (onKeyUp)
+        onKeyUp(this);
 }
 
 void NameListView::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
-    if (onMouseUp) onMouseUp(this);
+    if (onMouseUp)
+        onMouseUp(this);
 }
 
 void NameListView::mouseDoubleClickEvent(QMouseEvent* event) {

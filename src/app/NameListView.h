@@ -12,7 +12,7 @@ namespace lorvane {
 
 class NameListView : public QTableView {
     Q_OBJECT
-public:
+  public:
     NameListView(NameList& list, QWidget* parent = nullptr);
 
     NameListModel& nameModel() { return *m_model; }
@@ -38,13 +38,13 @@ public:
     std::function<void(NameListView*)> onMouseUp;
     std::function<void(NameListView*)> onDoubleClick;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void selectionToCore(const QItemSelection& selected, const QItemSelection& deselected);
 
     NameListModel* m_model;

@@ -22,7 +22,8 @@ QStringList nameFiltersFrom(const QString& filter) {
         QString text = parts[i];
         // Qt reads the patterns from the parentheses of the text.
         int paren = text.indexOf(QLatin1Char('('));
-        if (paren >= 0) text = text.left(paren).trimmed();
+        if (paren >= 0)
+            text = text.left(paren).trimmed();
         out << QStringLiteral("%1 (%2)").arg(text, patterns.simplified());
     }
     return out;
@@ -48,7 +49,8 @@ Answer QtPrompter::message(QWidget* owner, const Message& m) {
         case Icon::None:
             break;
     }
-    if (m.title == "Information!") box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (m.title == "Information!")
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (m.buttons == Buttons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
@@ -74,8 +76,10 @@ std::optional<QString> QtPrompter::openFile(QWidget* owner, const FileDialogRequ
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setNameFilters(nameFiltersFrom(r.filter));
-    if (!r.initialPath.isEmpty()) dialog.selectFile(r.initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!r.initialPath.isEmpty())
+        dialog.selectFile(r.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
@@ -84,8 +88,10 @@ std::optional<QString> QtPrompter::saveFile(QWidget* owner, const FileDialogRequ
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(nameFiltersFrom(r.filter));
-    if (!r.initialPath.isEmpty()) dialog.selectFile(r.initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!r.initialPath.isEmpty())
+        dialog.selectFile(r.initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return dialog.selectedFiles().first();
 }
 
@@ -97,7 +103,8 @@ std::optional<QString> QtPrompter::inputText(QWidget* owner, const QString& titl
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QLabel(label, &dialog);
     auto* edit = new QLineEdit(&dialog);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
     edit->setText(initial);
     edit->selectAll();
     text->setBuddy(edit);
@@ -107,12 +114,17 @@ std::optional<QString> QtPrompter::inputText(QWidget* owner, const QString& titl
     layout->addWidget(text);
     layout->addWidget(edit);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
     return edit->text();
 }
 
-int QtPrompter::exec(QDialog* dialog) { return dialog->exec(); }
+int QtPrompter::exec(QDialog* dialog) {
+    return dialog->exec();
+}
 
-void QtPrompter::beep() { QApplication::beep(); }
+void QtPrompter::beep() {
+    QApplication::beep();
+}
 
 }  // namespace lorvane

@@ -15,13 +15,13 @@ class QWidget;
 namespace lorvane {
 
 struct FileDialogRequest {
-    QString filter;       // "text|pattern|text|pattern" pairs
-    QString initialPath;  // the file chosen last time
-    bool forSave = false; // save: asks before overwriting, adds no extension
+    QString filter;        // "text|pattern|text|pattern" pairs
+    QString initialPath;   // the file chosen last time
+    bool forSave = false;  // save: asks before overwriting, adds no extension
 };
 
 class Prompter {
-public:
+  public:
     virtual ~Prompter() = default;
 
     virtual Answer message(QWidget* owner, const Message& message) = 0;
@@ -46,7 +46,7 @@ QStringList nameFiltersFrom(const QString& filter);
 
 // The prompter that shows real dialogs.
 class QtPrompter : public Prompter {
-public:
+  public:
     Answer message(QWidget* owner, const Message& message) override;
     std::optional<QString> openFile(QWidget* owner, const FileDialogRequest& request) override;
     std::optional<QString> saveFile(QWidget* owner, const FileDialogRequest& request) override;

@@ -12,7 +12,8 @@ Windows::Windows(AppServices& services, const QStringList& arguments) {
 }
 
 Windows::~Windows() {
-    if (main) main->setOtherWindows(nullptr, nullptr, nullptr, nullptr);
+    if (main)
+        main->setOtherWindows(nullptr, nullptr, nullptr, nullptr);
     ConfirmReplaceDialog.reset();
     rd1.reset();
     fd1.reset();

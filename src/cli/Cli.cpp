@@ -37,7 +37,8 @@ bool Args::flag(const std::string& name) const {
 
 std::optional<std::string> Args::value(const std::string& name) const {
     auto it = m_values.find(name);
-    if (it == m_values.end()) return std::nullopt;
+    if (it == m_values.end())
+        return std::nullopt;
     return it->second;
 }
 

@@ -14,7 +14,7 @@ enum Exit : int { kDone = 0, kUsage = 1, kRefused = 2, kIoFailure = 3 };
 
 // The words after the command: options (--name or --name VALUE) and the rest.
 class Args {
-public:
+  public:
     // valueOptions: the options that take a value; every other --word is a flag.
     Args(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions,
          const std::vector<std::string>& flags);
@@ -25,7 +25,7 @@ public:
     std::optional<std::string> value(const std::string& name) const;
     const std::vector<std::string>& positional() const { return m_positional; }
 
-private:
+  private:
     std::map<std::string, std::string> m_values;
     std::vector<std::string> m_flags;
     std::vector<std::string> m_positional;

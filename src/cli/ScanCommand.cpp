@@ -10,7 +10,8 @@ namespace lorvane::cli {
 
 int runScan(const Args& args) {
     std::string file;
-    if (!singleFile(args, file)) return kUsage;
+    if (!singleFile(args, file))
+        return kUsage;
     return runReported([&] {
         NameLists lists;
         ScanOutcome outcome = scanFile(file, lists);

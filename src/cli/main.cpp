@@ -9,12 +9,15 @@ namespace lorvane::cli {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
-        {"scan", "list every name the file declares",
+        {"scan",
+         "list every name the file declares",
          "usage: lorvane-cli scan [--codepage N] FILE\n"
          "Prints one line per entry of the seven lists, LIST<TAB>LINE<TAB>NAME,\n"
          "lists in tab order (nets comps compdefs patterndefs pads vias text),\n"
          "each list by old name ascending, equal names by file line.\n",
-         {}, {}, runScan},
+         {},
+         {},
+         runScan},
     };
     return table;
 }
@@ -25,7 +28,8 @@ void printUsage(std::ostream& out) {
     out << "usage: lorvane-cli COMMAND [options] FILE\n"
            "       lorvane-cli COMMAND --help | --help | --version\n\n"
            "commands:\n";
-    for (const Command& c : commands()) out << "  " << c.name << "\t" << c.summary << "\n";
+    for (const Command& c : commands())
+        out << "  " << c.name << "\t" << c.summary << "\n";
     out << "\noptions for every command:\n"
            "  --codepage N\tcode page of names: 1250, 1251 or 1252\n"
            "\nexit codes: 0 done, 1 bad usage, 2 input refused or check failed,\n"
@@ -49,7 +53,8 @@ int run(int argc, char** argv) {
         return kDone;
     }
     for (const Command& c : commands()) {
-        if (name != c.name) continue;
+        if (name != c.name)
+            continue;
         std::vector<std::string> words(argv + 2, argv + argc);
         for (const std::string& w : words) {
             if (w == "--help" || w == "-h") {
@@ -81,4 +86,6 @@ int run(int argc, char** argv) {
 
 }  // namespace lorvane::cli
 
-int main(int argc, char** argv) { return lorvane::cli::run(argc, argv); }
+int main(int argc, char** argv) {
+    return lorvane::cli::run(argc, argv);
+}

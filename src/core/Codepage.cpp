@@ -9,7 +9,8 @@ namespace lorvane {
 
 Codepage::Codepage(int id, const char32_t* toUnicode, const unsigned char* upper)
     : m_id(id), m_toUnicode(toUnicode), m_upper(upper) {
-    for (int b = 0; b < 256; ++b) m_reverse[b] = {toUnicode[b], static_cast<unsigned char>(b)};
+    for (int b = 0; b < 256; ++b)
+        m_reverse[b] = {toUnicode[b], static_cast<unsigned char>(b)};
     std::sort(m_reverse.begin(), m_reverse.end());
 }
 
@@ -30,13 +31,15 @@ const Codepage& Codepage::get(int id) {
 std::optional<unsigned char> Codepage::fromUnicode(char32_t ch) const {
     auto it = std::lower_bound(m_reverse.begin(), m_reverse.end(), std::make_pair(ch, 0),
                                [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (it != m_reverse.end() && it->first == ch) return it->second;
+    if (it != m_reverse.end() && it->first == ch)
+        return it->second;
     return std::nullopt;
 }
 
 std::string Codepage::upper(std::string_view text) const {
     std::string out(text);
-    for (char& c : out) c = upper(c);
+    for (char& c : out)
+        c = upper(c);
     return out;
 }
 
@@ -113,13 +116,15 @@ int codepageForLocale(std::string_view locale) {
     std::string_view lang = locale.substr(0, locale.find_first_of("_.@-"));
     static constexpr std::string_view cyrillic[] = {"ru", "uk", "be", "bg", "mk", "sr",
                                                     "kk", "ky", "tg", "mn", "tt", "ba"};
-    static constexpr std::string_view central[] = {"pl", "cs", "sk", "hu", "sl", "hr",
+    static constexpr std::string_view central[] = {"pl", "cs", "sk", "hu",  "sl", "hr",
                                                    "ro", "sq", "bs", "hsb", "dsb"};
     for (auto l : cyrillic) {
-        if (lang == l) return 1251;
+        if (lang == l)
+            return 1251;
     }
     for (auto l : central) {
-        if (lang == l) return 1250;
+        if (lang == l)
+            return 1250;
     }
     return 1252;
 }
@@ -129,11 +134,13 @@ namespace {
 int initialCodepage() {
     if (const char* env = std::getenv("LORVANE_CODEPAGE")) {
         int id = std::atoi(env);
-        if (Codepage::isSupported(id)) return id;
+        if (Codepage::isSupported(id))
+            return id;
     }
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(var);
-        if (value && *value) return codepageForLocale(value);
+        if (value && *value)
+            return codepageForLocale(value);
     }
     return 1252;
 }
@@ -145,8 +152,12 @@ int& activeId() {
 
 }  // namespace
 
-const Codepage& activeCodepage() { return Codepage::get(activeId()); }
+const Codepage& activeCodepage() {
+    return Codepage::get(activeId());
+}
 
-void setActiveCodepage(int id) { activeId() = Codepage::isSupported(id) ? id : 1252; }
+void setActiveCodepage(int id) {
+    activeId() = Codepage::isSupported(id) ? id : 1252;
+}
 
 }  // namespace lorvane

@@ -11,7 +11,7 @@
 namespace lorvane {
 
 class Codepage {
-public:
+  public:
     // 1250, 1251 or 1252; anything else gives 1252.
     static const Codepage& get(int id);
     static bool isSupported(int id) { return id == 1250 || id == 1251 || id == 1252; }
@@ -31,7 +31,7 @@ public:
     std::string toUtf8(std::string_view bytes) const;
     std::string fromUtf8(std::string_view utf8) const;
 
-private:
+  private:
     Codepage(int id, const char32_t* toUnicode, const unsigned char* upper);
 
     int m_id;

@@ -7,19 +7,19 @@
 namespace lorvane {
 
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& text) : std::runtime_error(text) {}
 };
 
 // Opening, reading, writing, replacing or removing a file failed.
 class IoError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 // The input does not have the form a pass expects.
 class FormatError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

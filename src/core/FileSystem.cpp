@@ -43,7 +43,9 @@ void checkFault(Op op) {
 
 }  // namespace
 
-void setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+void setFaultHook(FaultHook hook) {
+    faultHook() = std::move(hook);
+}
 
 std::string errorText(int error) {
     switch (error) {
@@ -91,11 +93,13 @@ int lastErrno() {
 InputFile::InputFile(const std::string& path) : m_path(path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw IoError(errorText(lastErrno()));
+    if (h == INVALID_HANDLE_VALUE)
+        throw IoError(errorText(lastErrno()));
     m_handle = h;
 }
 InputFile::~InputFile() {
-    if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
+    if (m_handle)
+        CloseHandle(static_cast<HANDLE>(m_handle));
 }
 std::size_t InputFile::read(char* buffer, std::size_t n) {
     DWORD got = 0;
@@ -105,7 +109,8 @@ std::size_t InputFile::read(char* buffer, std::size_t n) {
 }
 long long InputFile::size() const {
     LARGE_INTEGER s;
-    if (!GetFileSizeEx(static_cast<HANDLE>(m_handle), &s)) throw IoError(errorText(lastErrno()));
+    if (!GetFileSizeEx(static_cast<HANDLE>(m_handle), &s))
+        throw IoError(errorText(lastErrno()));
     return s.QuadPart;
 }
 void InputFile::seek(long long position) {
@@ -119,11 +124,13 @@ OutputFile::OutputFile(const std::string& path) : m_path(path) {
     checkFault(Op::Open);
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw IoError(errorText(lastErrno()));
+    if (h == INVALID_HANDLE_VALUE)
+        throw IoError(errorText(lastErrno()));
     m_handle = h;
 }
 OutputFile::~OutputFile() {
-    if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
+    if (m_handle)
+        CloseHandle(static_cast<HANDLE>(m_handle));
 }
 void OutputFile::write(const char* data, std::size_t n) {
     checkFault(Op::Write);
@@ -137,11 +144,13 @@ void OutputFile::write(const char* data, std::size_t n) {
 }
 void OutputFile::finish() {
     checkFault(Op::Sync);
-    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle))) throw IoError(errorText(lastErrno()));
+    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)))
+        throw IoError(errorText(lastErrno()));
     checkFault(Op::Close);
     HANDLE h = static_cast<HANDLE>(m_handle);
     m_handle = nullptr;
-    if (!CloseHandle(h)) throw IoError(errorText(lastErrno()));
+    if (!CloseHandle(h))
+        throw IoError(errorText(lastErrno()));
 }
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
@@ -165,7 +174,8 @@ bool isDirectory(const std::string& path) {
 
 InputFile::InputFile(const std::string& path) : m_path(path) {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) throw IoError(errorText(errno));
+    if (m_fd < 0)
+        throw IoError(errorText(errno));
     struct stat st;
     if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(m_fd);
@@ -175,36 +185,44 @@ InputFile::InputFile(const std::string& path) : m_path(path) {
 }
 
 InputFile::~InputFile() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t n) {
     for (;;) {
         ssize_t got = ::read(m_fd, buffer, n);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) throw IoError(errorText(errno));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw IoError(errorText(errno));
     }
 }
 
 long long InputFile::size() const {
     struct stat st;
-    if (::fstat(m_fd, &st) != 0) throw IoError(errorText(errno));
+    if (::fstat(m_fd, &st) != 0)
+        throw IoError(errorText(errno));
     return st.st_size;
 }
 
 void InputFile::seek(long long position) {
-    if (::lseek(m_fd, position, SEEK_SET) < 0) throw IoError(errorText(errno));
+    if (::lseek(m_fd, position, SEEK_SET) < 0)
+        throw IoError(errorText(errno));
 }
 
 OutputFile::OutputFile(const std::string& path) : m_path(path) {
     checkFault(Op::Open);
-    if (isDirectory(path)) throw IoError(errorText(EISDIR));
+    if (isDirectory(path))
+        throw IoError(errorText(EISDIR));
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0) throw IoError(errorText(errno));
+    if (m_fd < 0)
+        throw IoError(errorText(errno));
 }
 
 OutputFile::~OutputFile() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void OutputFile::write(const char* data, std::size_t n) {
@@ -212,7 +230,8 @@ void OutputFile::write(const char* data, std::size_t n) {
     while (n > 0) {
         ssize_t done = ::write(m_fd, data, n);
         if (done < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             throw IoError(errorText(errno));
         }
         data += done;
@@ -222,16 +241,20 @@ void OutputFile::write(const char* data, std::size_t n) {
 
 void OutputFile::finish() {
     checkFault(Op::Sync);
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) throw IoError(errorText(errno));
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        throw IoError(errorText(errno));
     checkFault(Op::Close);
     int fd = std::exchange(m_fd, -1);
-    if (::close(fd) != 0) throw IoError(errorText(errno));
+    if (::close(fd) != 0)
+        throw IoError(errorText(errno));
 }
 
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
-    if (isDirectory(to)) throw IoError(errorText(EISDIR));
-    if (::rename(from.c_str(), to.c_str()) != 0) throw IoError(errorText(errno));
+    if (isDirectory(to))
+        throw IoError(errorText(EISDIR));
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        throw IoError(errorText(errno));
     // Make the new directory entry durable as well.
     std::string dir = ".";
     if (auto slash = to.find_last_of('/'); slash != std::string::npos) {
@@ -246,7 +269,8 @@ void replace(const std::string& from, const std::string& to) {
 
 void remove(const std::string& path) {
     checkFault(Op::Remove);
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw IoError(errorText(errno));
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw IoError(errorText(errno));
 }
 
 bool exists(const std::string& path) {

@@ -19,7 +19,7 @@ void setFaultHook(FaultHook hook);
 
 // A file opened for reading.
 class InputFile {
-public:
+  public:
     // Throws IoError ("File not found", "File access denied", ...).
     explicit InputFile(const std::string& path);
     ~InputFile();
@@ -31,7 +31,7 @@ public:
     long long size() const;
     void seek(long long position);
 
-private:
+  private:
     int m_fd = -1;
     void* m_handle = nullptr;
     std::string m_path;
@@ -40,7 +40,7 @@ private:
 // A file created (or truncated) for writing. Nothing is promised about its
 // content until finish() has returned.
 class OutputFile {
-public:
+  public:
     // Throws IoError when the file cannot be created.
     explicit OutputFile(const std::string& path);
     ~OutputFile();  // closes quietly if finish() did not run
@@ -52,7 +52,7 @@ public:
     void finish();
     const std::string& path() const { return m_path; }
 
-private:
+  private:
     int m_fd = -1;
     void* m_handle = nullptr;
     std::string m_path;

@@ -25,7 +25,8 @@ LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
 bool LineReader::fill() {
-    if (m_sourceDone) return false;
+    if (m_sourceDone)
+        return false;
     std::size_t got = m_file->read(m_buffer.data(), m_buffer.size());
     if (got == 0) {
         m_sourceDone = true;
@@ -37,7 +38,8 @@ bool LineReader::fill() {
 }
 
 bool LineReader::atEnd() {
-    if (m_stopped) return true;
+    if (m_stopped)
+        return true;
     for (;;) {
         if (m_pos == m_end && !fill()) {
             m_stopped = true;
@@ -60,10 +62,12 @@ bool LineReader::atEnd() {
 
 bool LineReader::next(std::string& line) {
     line.clear();
-    if (atEnd()) return false;
+    if (atEnd())
+        return false;
     for (;;) {
         const char* p = m_pos;
-        while (p < m_end && *p != '\r' && *p != kCtrlZ) ++p;
+        while (p < m_end && *p != '\r' && *p != kCtrlZ)
+            ++p;
         line.append(m_pos, p);
         if (p < m_end) {
             if (*p == kCtrlZ) {
@@ -74,18 +78,22 @@ bool LineReader::next(std::string& line) {
             // CR: the line is complete; swallow an LF right after it.
             m_pos = p + 1;
             if (m_pos < m_end) {
-                if (*m_pos == '\n') ++m_pos;
+                if (*m_pos == '\n')
+                    ++m_pos;
             } else {
                 m_skipLf = true;
             }
             return true;
         }
         m_pos = m_end;
-        if (!fill()) return true;  // last line without a line end
+        if (!fill())
+            return true;  // last line without a line end
     }
 }
 
-LineWriter::LineWriter(fs::OutputFile& out) : m_out(out) { m_buffer.reserve(kBlock + 1024); }
+LineWriter::LineWriter(fs::OutputFile& out) : m_out(out) {
+    m_buffer.reserve(kBlock + 1024);
+}
 
 void LineWriter::write(std::string_view text) {
     if (m_buffer.size() + text.size() > kBlock) {

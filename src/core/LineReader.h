@@ -12,7 +12,7 @@
 namespace lorvane {
 
 class LineReader {
-public:
+  public:
     // Opens the file; throws IoError.
     explicit LineReader(const std::string& path);
     // Reads from memory that must outlive the reader.
@@ -27,7 +27,7 @@ public:
     // True when no further line will be returned.
     bool atEnd();
 
-private:
+  private:
     LineReader() = default;
     bool fill();
 
@@ -42,7 +42,7 @@ private:
 
 // Writes lines, each followed by CR LF, through a block buffer.
 class LineWriter {
-public:
+  public:
     explicit LineWriter(fs::OutputFile& out);
     ~LineWriter() = default;
 
@@ -51,14 +51,14 @@ public:
     // Hands everything buffered to the file; finish() the file afterwards.
     void flush();
 
-private:
+  private:
     fs::OutputFile& m_out;
     std::string m_buffer;
 };
 
 // A new file written completely and synced before anyone relies on it.
 class TextFileWriter {
-public:
+  public:
     explicit TextFileWriter(const std::string& path) : m_file(path), m_lines(m_file) {}
     LineWriter& lines() { return m_lines; }
     void writeLine(std::string_view line) { m_lines.writeLine(line); }
@@ -68,7 +68,7 @@ public:
         m_file.finish();
     }
 
-private:
+  private:
     fs::OutputFile m_file;
     LineWriter m_lines;
 };

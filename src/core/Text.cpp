@@ -4,18 +4,23 @@
 
 namespace lorvane {
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char asciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string asciiUpper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = asciiUpper(c);
+    for (char& c : out)
+        c = asciiUpper(c);
     return out;
 }
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
+            return false;
     }
     return true;
 }
@@ -28,7 +33,8 @@ std::string fileNamePart(std::string_view path) {
 KeywordHit findKeyword(std::string_view line, std::string_view keyword) {
     KeywordHit hit;
     hit.keywordPos = line.find(keyword);
-    if (hit.keywordPos == std::string_view::npos) return hit;
+    if (hit.keywordPos == std::string_view::npos)
+        return hit;
     hit.nameStart = hit.keywordPos + keyword.size();
     hit.nameEnd = line.find('"', hit.nameStart);
     return hit;
@@ -47,8 +53,10 @@ KeywordSet::Match KeywordSet::find(std::string_view line) const {
     const char* end = begin + line.size();
     const char* p = begin;
     while (limit > 0 && p < end) {
-        const char* q = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
-        if (!q) break;
+        const char* q =
+            static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+        if (!q)
+            break;
         std::size_t quoteEnd = static_cast<std::size_t>(q - begin) + 1;  // just past the quote
         for (int i = 0; i < limit; ++i) {
             std::string_view k = m_keywords[i];

@@ -1,9 +1,9 @@
 #pragma once
 // Small byte-string helpers shared by the passes.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 #include <vector>
 
 namespace lorvane {
@@ -36,12 +36,12 @@ namespace lorvane {
 // pass over the quotes of a line: finds the keyword of lowest order that
 // occurs anywhere in the line, and its first occurrence.
 class KeywordSet {
-public:
+  public:
     explicit KeywordSet(std::initializer_list<std::string_view> keywords);
 
     struct Match {
-        int index = -1;        // order of the keyword in the set, -1 for none
-        std::size_t pos = 0;   // 0-based position of its first occurrence
+        int index = -1;       // order of the keyword in the set, -1 for none
+        std::size_t pos = 0;  // 0-based position of its first occurrence
         std::size_t nameStart = 0;
         bool found() const { return index >= 0; }
     };
@@ -49,7 +49,7 @@ public:
     std::string_view keyword(int index) const { return m_keywords[index]; }
     int size() const { return static_cast<int>(m_keywords.size()); }
 
-private:
+  private:
     std::vector<std::string_view> m_keywords;
 };
 

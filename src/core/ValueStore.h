@@ -7,7 +7,7 @@
 namespace lorvane {
 
 class ValueStore {
-public:
+  public:
     virtual ~ValueStore() = default;
     // The value, or nothing when it is not there. Throws Error
     // ("Invalid data type for '%s'") when it is there but not a string.

@@ -9,8 +9,12 @@ Teform::Teform(AppServices& services) : QMainWindow(nullptr), m_services(service
     setWindowTitle(QStringLiteral("Editor"));
 }
 
-bool Teform::isTextModified() const { return false; }
+bool Teform::isTextModified() const {
+    return false;
+}
 
-bool Teform::closeQuery() { return true; }
+bool Teform::closeQuery() {
+    return true;
+}
 
 }  // namespace lorvane

@@ -10,14 +10,14 @@ struct AppServices;
 
 class Teform : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Teform(AppServices& services);
 
     bool isTextModified() const;
     // The window's close query: false when closing must not go on.
     bool closeQuery();
 
-private:
+  private:
     AppServices& m_services;
 };
 

@@ -7,7 +7,7 @@ namespace lorvane {
 
 class TConfirmReplaceDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TConfirmReplaceDialog(QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,7 @@ namespace lorvane {
 
 class Trd1 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Trd1(QWidget* parent = nullptr);
 };
 

@@ -7,7 +7,7 @@ namespace lorvane {
 
 class Tfd1 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Tfd1(QWidget* parent = nullptr);
 };
 

@@ -9,8 +9,12 @@ constexpr std::array<std::string_view, kListCount> kTabs = {
     "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"};
 }  // namespace
 
-std::string_view listId(ListKind kind) { return kIds[static_cast<int>(kind)]; }
-std::string_view tabCaption(ListKind kind) { return kTabs[static_cast<int>(kind)]; }
+std::string_view listId(ListKind kind) {
+    return kIds[static_cast<int>(kind)];
+}
+std::string_view tabCaption(ListKind kind) {
+    return kTabs[static_cast<int>(kind)];
+}
 
 bool listKindFromId(std::string_view id, ListKind& kind) {
     for (ListKind k : kAllLists) {
@@ -23,17 +27,20 @@ bool listKindFromId(std::string_view id, ListKind& kind) {
 }
 
 NameLists::NameLists()
-    : m_lists{NameList(ListKind::Nets),    NameList(ListKind::Comps), NameList(ListKind::CompDef),
-              NameList(ListKind::PatternDef), NameList(ListKind::Pads),  NameList(ListKind::Vias),
+    : m_lists{NameList(ListKind::Nets),    NameList(ListKind::Comps),
+              NameList(ListKind::CompDef), NameList(ListKind::PatternDef),
+              NameList(ListKind::Pads),    NameList(ListKind::Vias),
               NameList(ListKind::Text)} {}
 
 void NameLists::clearAll() {
-    for (auto& list : m_lists) list.clear();
+    for (auto& list : m_lists)
+        list.clear();
 }
 
 std::size_t NameLists::totalEntries() const {
     std::size_t n = 0;
-    for (const auto& list : m_lists) n += list.size();
+    for (const auto& list : m_lists)
+        n += list.size();
     return n;
 }
 

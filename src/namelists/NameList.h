@@ -29,7 +29,7 @@ struct Entry {
 };
 
 class NameList {
-public:
+  public:
     explicit NameList(ListKind kind) : m_kind(kind) {}
 
     ListKind kind() const { return m_kind; }
@@ -50,13 +50,13 @@ public:
     // Column captions; the sorted column carries a four-character mark.
     std::array<std::string, 2> captions = {"New Name", "Old Name"};
 
-private:
+  private:
     ListKind m_kind;
     std::vector<Entry> m_entries;
 };
 
 class NameLists {
-public:
+  public:
     NameLists();
     NameList& operator[](ListKind kind) { return m_lists[static_cast<int>(kind)]; }
     const NameList& operator[](ListKind kind) const { return m_lists[static_cast<int>(kind)]; }
@@ -64,7 +64,7 @@ public:
     void clearAll();
     std::size_t totalEntries() const;
 
-private:
+  private:
     std::array<NameList, kListCount> m_lists;
 };
 

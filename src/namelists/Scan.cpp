@@ -9,19 +9,21 @@ const char* const kNotPcadAscii = "It's not PCad ASCII file";
 namespace {
 
 const KeywordSet& scanKeywords() {
-    static const KeywordSet set{"(compInst \"",         "(net \"",      "padStyleDef \"",
-                                "viaStyleDef \"",       "textStyleDef \"",
-                                "patternDefExtended \"", "compDef \""};
+    static const KeywordSet set{"(compInst \"",   "(net \"",         "padStyleDef \"",
+                                "viaStyleDef \"", "textStyleDef \"", "patternDefExtended \"",
+                                "compDef \""};
     return set;
 }
 
-constexpr ListKind kTargets[] = {ListKind::Comps, ListKind::Nets,       ListKind::Pads,
-                                 ListKind::Vias,  ListKind::Text,       ListKind::PatternDef,
+constexpr ListKind kTargets[] = {ListKind::Comps,  ListKind::Nets, ListKind::Pads,
+                                 ListKind::Vias,   ListKind::Text, ListKind::PatternDef,
                                  ListKind::CompDef};
 
 }  // namespace
 
-ListKind scanKeywordList(int index) { return kTargets[index]; }
+ListKind scanKeywordList(int index) {
+    return kTargets[index];
+}
 
 ScanOutcome scan(LineReader& reader, NameLists& lists) {
     ScanOutcome outcome;
@@ -34,10 +36,12 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
             break;
         }
         KeywordSet::Match m = keywords.find(line);
-        if (!m.found()) continue;
+        if (!m.found())
+            continue;
         std::size_t close = line.find('"', m.nameStart);
         // A name without its closing quote has no end: such a line declares nothing.
-        if (close == std::string::npos) continue;
+        if (close == std::string::npos)
+            continue;
         lists[kTargets[m.index]].append(line.substr(m.nameStart, close - m.nameStart),
                                         outcome.lines);
     }

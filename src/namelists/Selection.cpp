@@ -3,7 +3,8 @@
 namespace lorvane {
 
 bool isAutoSelected(std::string_view name) {
-    if (name.empty()) return true;
+    if (name.empty())
+        return true;
     int run = 0;
     for (char c : name) {
         if (c >= '0' && c <= '9') {
@@ -16,7 +17,8 @@ bool isAutoSelected(std::string_view name) {
 }
 
 void autoSelect(NameList& nets) {
-    for (Entry& e : nets.entries()) e.selected = isAutoSelected(e.newName);
+    for (Entry& e : nets.entries())
+        e.selected = isAutoSelected(e.newName);
 }
 
 }  // namespace lorvane

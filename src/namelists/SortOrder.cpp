@@ -10,11 +10,15 @@ int compareNames(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return int(x) - int(y);
+        if (x >= 'a' && x <= 'z')
+            x -= 32;
+        if (y >= 'a' && y <= 'z')
+            y -= 32;
+        if (x != y)
+            return int(x) - int(y);
     }
-    if (a.size() == b.size()) return 0;
+    if (a.size() == b.size())
+        return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
@@ -26,13 +30,16 @@ int compareEntries(const Entry& a, const Entry& b, int key) {
 
 void sortList(NameList& list) {
     int key = list.tag;
-    if (key == 0) return;
-    std::stable_sort(list.entries().begin(), list.entries().end(),
-                     [key](const Entry& a, const Entry& b) { return compareEntries(a, b, key) < 0; });
+    if (key == 0)
+        return;
+    std::stable_sort(
+        list.entries().begin(), list.entries().end(),
+        [key](const Entry& a, const Entry& b) { return compareEntries(a, b, key) < 0; });
 }
 
 void sortAll(NameLists& lists) {
-    for (ListKind k : kAllLists) sortList(lists[k]);
+    for (ListKind k : kAllLists)
+        sortList(lists[k]);
 }
 
 void columnClick(NameList& list, int column) {

@@ -10,7 +10,8 @@ QString toQString(std::string_view bytes) {
     const Codepage& cp = activeCodepage();
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (unsigned char b : bytes) out.append(QChar(static_cast<char16_t>(cp.toUnicode(b))));
+    for (unsigned char b : bytes)
+        out.append(QChar(static_cast<char16_t>(cp.toUnicode(b))));
     return out;
 }
 

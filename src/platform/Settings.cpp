@@ -19,7 +19,8 @@ Settings::~Settings() = default;
 std::optional<std::string> Settings::readString(const std::string& name) {
     m_settings->sync();
     QString key = QString::fromStdString(name);
-    if (!m_settings->contains(key)) return std::nullopt;
+    if (!m_settings->contains(key))
+        return std::nullopt;
     QVariant v = m_settings->value(key);
     if (v.typeId() != QMetaType::QString) {
         throw Error(formatMessage("Invalid data type for '%s'", name));

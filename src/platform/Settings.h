@@ -13,7 +13,7 @@ class QSettings;
 namespace lorvane {
 
 class Settings : public ValueStore {
-public:
+  public:
     // The user's store.
     Settings();
     // A store in an ini file of its own (tests).
@@ -23,7 +23,7 @@ public:
     std::optional<std::string> readString(const std::string& name) override;
     void writeString(const std::string& name, const std::string& value) override;
 
-private:
+  private:
     std::unique_ptr<QSettings> m_settings;
 };
 

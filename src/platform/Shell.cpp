@@ -11,21 +11,26 @@
 namespace lorvane {
 
 bool Shell::open(const QString& path) {
-    if (!QFileInfo(path).isFile()) return false;
+    if (!QFileInfo(path).isFile())
+        return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 std::optional<QString> Clipboard::text() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) return std::nullopt;
+    if (!data || !data->hasText())
+        return std::nullopt;
     return data->text();
 }
 
-void Clipboard::setText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+void Clipboard::setText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
 
 QString tempFolder() {
     QString dir = QDir::tempPath();
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
     return dir;
 }
 

@@ -8,7 +8,7 @@
 namespace lorvane {
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     // Opens the file with its associated program; false when that failed
     // (a missing file counts as a failure).
@@ -16,7 +16,7 @@ public:
 };
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     // The plain text, or nothing when the clipboard holds no text.
     virtual std::optional<QString> text();

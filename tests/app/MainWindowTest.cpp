@@ -1,14 +1,14 @@
 #include "app/MainWindow.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
-#include <QStyle>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
+#include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
@@ -57,9 +57,10 @@ TEST(MainWindow, StartState) {
     EXPECT_TRUE(m.Pastewholelistfromclipboard->isEnabled());
     EXPECT_EQ(m.statusText(), "");
     QStringList tabs;
-    for (int i = 0; i < m.pc1->count(); ++i) tabs << m.pc1->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias",
-                                 "&Text"}));
+    for (int i = 0; i < m.pc1->count(); ++i)
+        tabs << m.pc1->tabText(i);
+    EXPECT_EQ(tabs,
+              (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"}));
     // The menu as designed: captions, shortcuts, bold defaults.
     EXPECT_EQ(m.Load1->text(), "&Load...");
     EXPECT_EQ(m.Load1->shortcut(), QKeySequence("Ctrl+O"));
@@ -142,8 +143,7 @@ TEST(MainWindow, DropLoadsOnlyTheFirstFile) {
     std::string first = h.dir.write("first.pcb", kBoard);
     std::string second = h.dir.write("second.pcb", "ACCEL_ASCII\r\n(net \"ZZZ\"\r\n");
     h.start();
-    h.main().FormDropFiles(
-        {pathToQString(first), pathToQString(second), pathToQString(second)});
+    h.main().FormDropFiles({pathToQString(first), pathToQString(second), pathToQString(second)});
     EXPECT_EQ(h.main().windowTitle(), "Lorvane {first.pcb}");
     EXPECT_EQ(names(h.main().lvn, 1), (QStringList{"A1", "CLK", "NET00012"}));
     h.main().FormDropFiles({});
@@ -197,8 +197,8 @@ TEST(MainWindow, ColumnFit) {
     Tmain& m = h.main();
     m.resize(400, 300);
     m.FormResize(nullptr);
-    int expected = Tmain::fittedColumnWidth(
-        m.pc1->contentsRect().width(), m.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    int expected = Tmain::fittedColumnWidth(m.pc1->contentsRect().width(),
+                                            m.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     EXPECT_EQ(m.lvn->columnWidth(0), expected);
     EXPECT_EQ(m.lvn->columnWidth(1), expected);
 }

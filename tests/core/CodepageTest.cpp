@@ -7,7 +7,8 @@ namespace {
 
 TEST(Codepage, EveryByteSurvivesTheRoundTripThroughUtf8) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     for (int id : {1250, 1251, 1252}) {
         const Codepage& cp = Codepage::get(id);
         EXPECT_EQ(cp.fromUtf8(cp.toUtf8(all)), all) << id;

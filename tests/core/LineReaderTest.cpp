@@ -11,7 +11,8 @@ namespace {
 std::vector<std::string> linesOf(LineReader& r) {
     std::vector<std::string> out;
     std::string line;
-    while (r.next(line)) out.push_back(line);
+    while (r.next(line))
+        out.push_back(line);
     return out;
 }
 
@@ -35,19 +36,20 @@ TEST_P(LineRules, MemoryAndFileAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Text, LineRules,
-    ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        LineCase{"LoneCr", "a\rb\r", {"a", "b"}},
-        LineCase{"LoneLfIsText", "a\nb\r\nc", {"a\nb", "c"}},
-        LineCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}},
-        LineCase{"EmptyLines", "\r\n\r\n", {"", ""}},
-        LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
-        LineCase{"CtrlZEndsInput", std::string("a\r\nb\x1a" "c\r\nd"), {"a", "b"}},
-        LineCase{"CtrlZAtLineStart", std::string("a\r\n\x1a\r\nb"), {"a"}},
-        LineCase{"OnlyCtrlZ", std::string("\x1a"), {}},
-        LineCase{"NulIsText", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}}),
+    ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                      LineCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                      LineCase{"LoneLfIsText", "a\nb\r\nc", {"a\nb", "c"}},
+                      LineCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}},
+                      LineCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+                      LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                      LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+                      LineCase{"CtrlZEndsInput",
+                               std::string("a\r\nb\x1a"
+                                           "c\r\nd"),
+                               {"a", "b"}},
+                      LineCase{"CtrlZAtLineStart", std::string("a\r\n\x1a\r\nb"), {"a"}},
+                      LineCase{"OnlyCtrlZ", std::string("\x1a"), {}},
+                      LineCase{"NulIsText", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineReader, LongLineAcrossBlocksAndCrLfSplitAtBlockEdge) {

@@ -21,19 +21,19 @@ TEST(Scan, CollectsEachDeclarationWithItsLine) {
     NameLists lists;
     auto out = scanText(
         "ACCEL_ASCII \"x.pcb\"\r\n"
-        "(net \"GND\"\r\n"                                  // 2
-        "  (net \"VCC\" (node \"U1\" \"1\"))\r\n"          // 3
-        "(compInst \"U1\" (net \"N1\"))\r\n"              // 4: component only
-        "(padStyleDef \"P1\"\r\n"                          // 5
-        "(viaStyleDef \"V1\"\r\n"                          // 6
-        "(textStyleDef \"T1\"\r\n"                         // 7
-        "(patternDefExtended \"DIP14\"\r\n"                // 8
-        "(compDef \"7400\"\r\n"                            // 9
-        "(netNameRef \"GND\")\r\n"                         // references give nothing
-        "(net \"\")\r\n"                                   // 11: empty name
-        "(net \"GND\"\r\n"                                 // 12: declared again
-        "(net \"OPEN\r\n"                                  // no closing quote: nothing
-        "(net \"A\" (net \"B\")\r\n",                      // 14: first occurrence
+        "(net \"GND\"\r\n"                         // 2
+        "  (net \"VCC\" (node \"U1\" \"1\"))\r\n"  // 3
+        "(compInst \"U1\" (net \"N1\"))\r\n"       // 4: component only
+        "(padStyleDef \"P1\"\r\n"                  // 5
+        "(viaStyleDef \"V1\"\r\n"                  // 6
+        "(textStyleDef \"T1\"\r\n"                 // 7
+        "(patternDefExtended \"DIP14\"\r\n"        // 8
+        "(compDef \"7400\"\r\n"                    // 9
+        "(netNameRef \"GND\")\r\n"                 // references give nothing
+        "(net \"\")\r\n"                           // 11: empty name
+        "(net \"GND\"\r\n"                         // 12: declared again
+        "(net \"OPEN\r\n"                          // no closing quote: nothing
+        "(net \"A\" (net \"B\")\r\n",              // 14: first occurrence
         lists);
     EXPECT_TRUE(out.markerFound);
     EXPECT_EQ(out.lines, 14);
@@ -47,7 +47,8 @@ TEST(Scan, CollectsEachDeclarationWithItsLine) {
         return v;
     };
     using V = std::vector<std::pair<std::string, int>>;
-    EXPECT_EQ(summary(ListKind::Nets), (V{{"GND", 2}, {"VCC", 3}, {"", 11}, {"GND", 12}, {"A", 14}}));
+    EXPECT_EQ(summary(ListKind::Nets),
+              (V{{"GND", 2}, {"VCC", 3}, {"", 11}, {"GND", 12}, {"A", 14}}));
     EXPECT_EQ(summary(ListKind::Comps), (V{{"U1", 4}}));
     EXPECT_EQ(summary(ListKind::Pads), (V{{"P1", 5}}));
     EXPECT_EQ(summary(ListKind::Vias), (V{{"V1", 6}}));
@@ -67,7 +68,8 @@ TEST(Scan, KeywordOrderDecidesNotPosition) {
 }
 
 TEST(Scan, MarkerOnlyOnTheFirstLineAndCaseSensitive) {
-    for (const char* text : {"accel_ascii\r\n(net \"A\"\r\n", "\r\nACCEL_ASCII\r\n(net \"A\"\r\n"}) {
+    for (const char* text :
+         {"accel_ascii\r\n(net \"A\"\r\n", "\r\nACCEL_ASCII\r\n(net \"A\"\r\n"}) {
         NameLists lists;
         auto out = scanText(text, lists);
         EXPECT_FALSE(out.markerFound) << text;
@@ -119,11 +121,12 @@ TEST(AutoSelect, DigitRunsOfFourOrEmptyNames) {
     struct Case {
         const char* name;
         bool selected;
-    } cases[] = {{"NET00012", true}, {"A1234B", true}, {"12-3456", true}, {"N123", false},
-                 {"CLK", false},     {"", true},       {"123A4567", true}, {"1234A", true},
-                 {"12a34", false}};
+    } cases[] = {{"NET00012", true}, {"A1234B", true}, {"12-3456", true},
+                 {"N123", false},    {"CLK", false},   {"", true},
+                 {"123A4567", true}, {"1234A", true},  {"12a34", false}};
     NameList nets(ListKind::Nets);
-    for (const auto& c : cases) nets.append(c.name, 1);
+    for (const auto& c : cases)
+        nets.append(c.name, 1);
     nets[3].selected = true;  // replaced, not kept
     autoSelect(nets);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -134,13 +137,16 @@ TEST(AutoSelect, DigitRunsOfFourOrEmptyNames) {
 // The real boards: every declaration a plain text search finds is listed.
 TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
     auto files = test::corpusFiles("pcad");
-    if (files.empty()) GTEST_SKIP() << "no corpus on this machine";
-    const char* keys[] = {"(compInst \"", "(net \"", "padStyleDef \"", "viaStyleDef \"",
-                          "textStyleDef \"", "patternDefExtended \"", "compDef \""};
+    if (files.empty())
+        GTEST_SKIP() << "no corpus on this machine";
+    const char* keys[] = {"(compInst \"",   "(net \"",         "padStyleDef \"",
+                          "viaStyleDef \"", "textStyleDef \"", "patternDefExtended \"",
+                          "compDef \""};
     int scanned = 0;
     for (const auto& f : files) {
         std::string text = test::readFile(f);
-        if (text.substr(0, text.find('\r')).find("ACCEL_ASCII") == std::string::npos) continue;
+        if (text.substr(0, text.find('\r')).find("ACCEL_ASCII") == std::string::npos)
+            continue;
         NameLists lists;
         auto out = scanFile(f, lists);
         ASSERT_TRUE(out.markerFound) << f;
@@ -148,7 +154,8 @@ TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
         std::size_t start = 0, lineNo = 0;
         while (start < text.size()) {
             std::size_t end = text.find('\r', start);
-            if (end == std::string::npos) end = text.size();
+            if (end == std::string::npos)
+                end = text.size();
             std::string_view line(text.data() + start, end - start);
             if (++lineNo >= 1) {
                 for (int k = 0; k < 7; ++k) {
@@ -161,9 +168,11 @@ TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
                 }
             }
             start = end + 1;
-            if (start < text.size() && text[start] == '\n') ++start;
+            if (start < text.size() && text[start] == '\n')
+                ++start;
         }
-        for (ListKind k : kAllLists) EXPECT_EQ(lists[k].size(), expected[k]) << f;
+        for (ListKind k : kAllLists)
+            EXPECT_EQ(lists[k].size(), expected[k]) << f;
         ++scanned;
     }
     EXPECT_GT(scanned, 5);
@@ -171,7 +180,8 @@ TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
 
 TEST(Scan, CorpusBoardCountsAsDocumented) {
     std::string dir = test::corpusDir();
-    if (dir.empty()) GTEST_SKIP() << "no corpus on this machine";
+    if (dir.empty())
+        GTEST_SKIP() << "no corpus on this machine";
     NameLists lists;
     scanFile(dir + "/pcad/microbit-MB_004.pcb", lists);
     EXPECT_EQ(lists[ListKind::Comps].size(), 125u);

@@ -7,7 +7,8 @@ namespace {
 
 std::vector<std::string> names(const NameList& l, bool newNames = true) {
     std::vector<std::string> out;
-    for (const auto& e : l.entries()) out.push_back(newNames ? e.newName : e.oldName);
+    for (const auto& e : l.entries())
+        out.push_back(newNames ? e.newName : e.oldName);
     return out;
 }
 
@@ -16,13 +17,14 @@ TEST(SortOrder, FoldsLowerCaseAndPutsPrefixesFirst) {
     EXPECT_LT(compareNames("a2", "A_"), 0);  // '_' sorts after every letter
     EXPECT_LT(compareNames("AB", "ABC"), 0);
     EXPECT_EQ(compareNames("gnd", "GND"), 0);
-    EXPECT_GT(compareNames("\xC0", "Z"), 0);  // bytes above 127 after ASCII
+    EXPECT_GT(compareNames("\xC0", "Z"), 0);     // bytes above 127 after ASCII
     EXPECT_GT(compareNames("\xE0", "\xC0"), 0);  // and they are not folded
 }
 
 TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
     NameList l(ListKind::Nets);
-    for (const char* n : {"A_", "a2", "A1"}) l.append(n, 1);
+    for (const char* n : {"A_", "a2", "A1"})
+        l.append(n, 1);
     // The start state: one click on "Old Name" while the key is still 0.
     columnClick(l, 1);
     EXPECT_EQ(l.tag, 2);

@@ -14,7 +14,7 @@ namespace lorvane::test {
 
 // Records what would have been opened instead of starting a program.
 class RecordingShell : public Shell {
-public:
+  public:
     bool open(const QString& path) override {
         opened.push_back(path);
         return result;
@@ -25,7 +25,7 @@ public:
 
 // Keeps the text in memory, as the system clipboard would.
 class MemoryClipboard : public Clipboard {
-public:
+  public:
     std::optional<QString> text() override { return content; }
     void setText(const QString& t) override { content = t; }
     std::optional<QString> content;

@@ -6,11 +6,21 @@ namespace lorvane::test {
 
 ScriptedPrompter::~ScriptedPrompter() = default;
 
-void ScriptedPrompter::answerMessage(Answer a) { m_messages.push_back(a); }
-void ScriptedPrompter::answerOpen(std::optional<QString> p) { m_opens.push_back(std::move(p)); }
-void ScriptedPrompter::answerSave(std::optional<QString> p) { m_saves.push_back(std::move(p)); }
-void ScriptedPrompter::answerInput(std::optional<QString> t) { m_inputs.push_back(std::move(t)); }
-void ScriptedPrompter::answerExec(std::function<int(QDialog*)> h) { m_execs.push_back(std::move(h)); }
+void ScriptedPrompter::answerMessage(Answer a) {
+    m_messages.push_back(a);
+}
+void ScriptedPrompter::answerOpen(std::optional<QString> p) {
+    m_opens.push_back(std::move(p));
+}
+void ScriptedPrompter::answerSave(std::optional<QString> p) {
+    m_saves.push_back(std::move(p));
+}
+void ScriptedPrompter::answerInput(std::optional<QString> t) {
+    m_inputs.push_back(std::move(t));
+}
+void ScriptedPrompter::answerExec(std::function<int(QDialog*)> h) {
+    m_execs.push_back(std::move(h));
+}
 
 bool ScriptedPrompter::allUsed() const {
     return m_messages.empty() && m_opens.empty() && m_saves.empty() && m_inputs.empty() &&
@@ -21,7 +31,8 @@ Answer ScriptedPrompter::message(QWidget*, const Message& m) {
     messages.push_back(m);
     if (m_messages.empty()) {
         // A plain OK box needs no script line.
-        if (m.buttons == Buttons::Ok) return Answer::Ok;
+        if (m.buttons == Buttons::Ok)
+            return Answer::Ok;
         ADD_FAILURE() << "unexpected question: " << m.title << " / " << m.text;
         return Answer::Cancel;
     }

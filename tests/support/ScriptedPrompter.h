@@ -14,7 +14,7 @@
 namespace lorvane::test {
 
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     ~ScriptedPrompter() override;
 
     // Answers, used in order.
@@ -45,7 +45,7 @@ public:
     // True when every scripted answer was used.
     bool allUsed() const;
 
-private:
+  private:
     std::deque<Answer> m_messages;
     std::deque<std::optional<QString>> m_opens, m_saves, m_inputs;
     std::deque<std::function<int(QDialog*)>> m_execs;

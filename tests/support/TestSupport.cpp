@@ -45,7 +45,8 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -53,7 +54,8 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -63,17 +65,20 @@ std::string fixture(const std::string& relative) {
 
 std::string corpusDir() {
     std::error_code ec;
-    if (fsys::is_directory(LORVANE_CORPUS, ec)) return LORVANE_CORPUS;
+    if (fsys::is_directory(LORVANE_CORPUS, ec))
+        return LORVANE_CORPUS;
     return {};
 }
 
 std::vector<std::string> corpusFiles(const std::string& subfolder) {
     std::vector<std::string> files;
     std::string dir = corpusDir();
-    if (dir.empty()) return files;
+    if (dir.empty())
+        return files;
     std::error_code ec;
     for (const auto& e : fsys::directory_iterator(fsys::path(dir) / subfolder, ec)) {
-        if (e.is_regular_file()) files.push_back(e.path().string());
+        if (e.is_regular_file())
+            files.push_back(e.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
