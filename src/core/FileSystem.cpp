@@ -182,6 +182,9 @@ InputFile::InputFile(const std::string& path) : m_path(path) {
         m_fd = -1;
         throw IoError(errorText(EISDIR));
     }
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
 }
 
 InputFile::~InputFile() {

@@ -17,12 +17,19 @@ LineReader LineReader::fromMemory(std::string_view data) {
     r.m_pos = data.data();
     r.m_end = data.data() + data.size();
     r.m_sourceDone = true;
+    r.findCtrlZ();
     return r;
 }
 
 LineReader::LineReader(LineReader&&) noexcept = default;
 LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
+
+void LineReader::findCtrlZ() {
+    const void* z =
+        m_pos ? std::memchr(m_pos, kCtrlZ, static_cast<std::size_t>(m_end - m_pos)) : nullptr;
+    m_ctrlZ = z ? static_cast<const char*>(z) : m_end;
+}
 
 bool LineReader::fill() {
     if (m_sourceDone)
@@ -34,6 +41,7 @@ bool LineReader::fill() {
     }
     m_pos = m_buffer.data();
     m_end = m_pos + got;
+    findCtrlZ();
     return true;
 }
 
@@ -52,7 +60,7 @@ bool LineReader::atEnd() {
                 continue;
             }
         }
-        if (*m_pos == kCtrlZ) {
+        if (m_pos == m_ctrlZ) {
             m_stopped = true;
             return true;
         }
@@ -61,22 +69,40 @@ bool LineReader::atEnd() {
 }
 
 bool LineReader::next(std::string& line) {
-    line.clear();
+    std::string_view view;
+    if (!next(view)) {
+        line.clear();
+        return false;
+    }
+    line.assign(view.data(), view.size());
+    return true;
+}
+
+bool LineReader::next(std::string_view& line) {
     if (atEnd())
         return false;
+    bool spilled = false;
     for (;;) {
-        const char* p = m_pos;
-        while (p < m_end && *p != '\r' && *p != kCtrlZ)
-            ++p;
-        line.append(m_pos, p);
-        if (p < m_end) {
-            if (*p == kCtrlZ) {
-                m_pos = p;
+        std::size_t avail = static_cast<std::size_t>(m_end - m_pos);
+        const char* cr = static_cast<const char*>(std::memchr(m_pos, '\r', avail));
+        const char* stop = cr ? cr : m_end;
+        if (m_ctrlZ < stop)
+            stop = m_ctrlZ;
+        const char* begin = m_pos;
+        if (stop < m_end) {
+            // The line ends inside this block, at a CR or at Ctrl+Z.
+            if (spilled) {
+                m_spill.append(begin, stop);
+                line = m_spill;
+            } else {
+                line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+            }
+            if (stop == m_ctrlZ) {
+                m_pos = stop;
                 m_stopped = true;
                 return true;
             }
-            // CR: the line is complete; swallow an LF right after it.
-            m_pos = p + 1;
+            m_pos = stop + 1;
             if (m_pos < m_end) {
                 if (*m_pos == '\n')
                     ++m_pos;
@@ -85,9 +111,18 @@ bool LineReader::next(std::string& line) {
             }
             return true;
         }
+        // The line goes on past this block: keep what we have, read on.
+        if (!spilled) {
+            m_spill.assign(begin, m_end);
+            spilled = true;
+        } else {
+            m_spill.append(begin, m_end);
+        }
         m_pos = m_end;
-        if (!fill())
-            return true;  // last line without a line end
+        if (!fill()) {
+            line = m_spill;  // last line without a line end
+            return true;
+        }
     }
 }
 

@@ -24,20 +24,26 @@ class LineReader {
 
     // The next line without its end; false when the input is over.
     bool next(std::string& line);
+    // The same without a copy where it can: the view stays valid until the
+    // next call.
+    bool next(std::string_view& line);
     // True when no further line will be returned.
     bool atEnd();
 
   private:
     LineReader() = default;
     bool fill();
+    void findCtrlZ();
 
     std::unique_ptr<fs::InputFile> m_file;
     std::vector<char> m_buffer;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
-    bool m_sourceDone = false;  // nothing more to read from the source
-    bool m_stopped = false;     // Ctrl+Z seen, or the end reached
-    bool m_skipLf = false;      // the last line ended in CR at a block boundary
+    const char* m_ctrlZ = nullptr;  // first Ctrl+Z of the block, or m_end
+    bool m_sourceDone = false;      // nothing more to read from the source
+    bool m_stopped = false;         // Ctrl+Z seen, or the end reached
+    bool m_skipLf = false;          // the last line ended in CR at a block boundary
+    std::string m_spill;            // a line that straddles two blocks
 };
 
 // Writes lines, each followed by CR LF, through a block buffer.

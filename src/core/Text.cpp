@@ -1,5 +1,6 @@
 #include "core/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lorvane {
@@ -44,7 +45,33 @@ KeywordHit findKeyword(std::string_view line, std::string_view keyword) {
 
 namespace lorvane {
 
-KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_keywords(keywords) {}
+namespace {
+std::uint32_t load32(const char* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+}  // namespace
+
+KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_keywords(keywords) {
+    for (std::string_view k : m_keywords) {
+        if (k.size() < 6 || k[k.size() - 1] != '"' || k[k.size() - 2] != ' ')
+            m_fast = false;
+    }
+    if (!m_fast)
+        return;
+    for (int i = 0; i < static_cast<int>(m_keywords.size()); ++i) {
+        std::string_view k = m_keywords[static_cast<std::size_t>(i)];
+        std::uint32_t tail = load32(k.data() + k.size() - 6);
+        auto it = std::find_if(m_groups.begin(), m_groups.end(),
+                               [&](const Group& g) { return g.tail == tail; });
+        if (it == m_groups.end()) {
+            m_groups.push_back({tail, {i}});
+        } else {
+            it->keywords.push_back(i);
+        }
+    }
+}
 
 KeywordSet::Match KeywordSet::find(std::string_view line) const {
     Match best;
@@ -57,19 +84,39 @@ KeywordSet::Match KeywordSet::find(std::string_view line) const {
             static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
         if (!q)
             break;
+        p = q + 1;
         std::size_t quoteEnd = static_cast<std::size_t>(q - begin) + 1;  // just past the quote
-        for (int i = 0; i < limit; ++i) {
-            std::string_view k = m_keywords[i];
+        auto tryKeyword = [&](int i) {
+            std::string_view k = m_keywords[static_cast<std::size_t>(i)];
             if (k.size() <= quoteEnd &&
                 std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0) {
                 best.index = i;
                 best.pos = quoteEnd - k.size();
                 best.nameStart = quoteEnd;
                 limit = i;
-                break;
+                return true;
             }
+            return false;
+        };
+        if (!m_fast) {
+            for (int i = 0; i < limit; ++i) {
+                if (tryKeyword(i))
+                    break;
+            }
+            continue;
         }
-        p = q + 1;
+        if (quoteEnd < 6 || q[-1] != ' ')
+            continue;
+        std::uint32_t tail = load32(q - 5);
+        for (const Group& g : m_groups) {
+            if (g.tail != tail)
+                continue;
+            for (int i : g.keywords) {
+                if (i >= limit || tryKeyword(i))
+                    break;
+            }
+            break;
+        }
     }
     return best;
 }

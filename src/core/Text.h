@@ -1,6 +1,8 @@
 #pragma once
 // Small byte-string helpers shared by the passes.
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -51,6 +53,15 @@ class KeywordSet {
 
   private:
     std::vector<std::string_view> m_keywords;
+    // Every keyword ends in a blank and a quote after at least four other
+    // bytes; those four bytes, read as one number, pick the few keywords a
+    // quote can end. Each group lists its keywords in order.
+    struct Group {
+        std::uint32_t tail;
+        std::vector<int> keywords;
+    };
+    std::vector<Group> m_groups;
+    bool m_fast = true;
 };
 
 }  // namespace lorvane

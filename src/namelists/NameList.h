@@ -41,8 +41,11 @@ class NameList {
     const Entry& operator[](std::size_t row) const { return m_entries[row]; }
 
     void clear() { m_entries.clear(); }
-    void append(std::string name, int line) {
-        m_entries.push_back(Entry{name, std::move(name), line, false});
+    void append(std::string_view name, int line) {
+        Entry& e = m_entries.emplace_back();
+        e.newName.assign(name.data(), name.size());
+        e.oldName = e.newName;
+        e.line = line;
     }
 
     // Sort key: 0 none, +-1 by new name, +-2 by old name; the sign is the direction.

@@ -27,11 +27,11 @@ ListKind scanKeywordList(int index) {
 
 ScanOutcome scan(LineReader& reader, NameLists& lists) {
     ScanOutcome outcome;
-    std::string line;
+    std::string_view line;
     const KeywordSet& keywords = scanKeywords();
     while (reader.next(line)) {
         ++outcome.lines;
-        if (outcome.lines == 1 && line.find("ACCEL_ASCII") == std::string::npos) {
+        if (outcome.lines == 1 && line.find("ACCEL_ASCII") == std::string_view::npos) {
             outcome.markerFound = false;
             break;
         }
@@ -40,7 +40,7 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
             continue;
         std::size_t close = line.find('"', m.nameStart);
         // A name without its closing quote has no end: such a line declares nothing.
-        if (close == std::string::npos)
+        if (close == std::string_view::npos)
             continue;
         lists[kTargets[m.index]].append(line.substr(m.nameStart, close - m.nameStart),
                                         outcome.lines);

@@ -1,7 +1,11 @@
 #include "namelists/SortOrder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace lorvane {
 
@@ -28,13 +32,81 @@ int compareEntries(const Entry& a, const Entry& b, int key) {
     return key < 0 ? -r : r;
 }
 
+namespace {
+
+unsigned char fold(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
+
+// The first eight folded bytes as one number, zero padded: ordering by it
+// agrees with compareNames wherever it differs, so the full comparison runs
+// only on ties.
+std::uint64_t prefixKey(std::string_view name) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        key <<= 8;
+        if (i < name.size())
+            key |= fold(static_cast<unsigned char>(name[i]));
+    }
+    return key;
+}
+
+}  // namespace
+
 void sortList(NameList& list) {
     int key = list.tag;
-    if (key == 0)
+    if (key == 0 || list.size() < 2)
         return;
-    std::stable_sort(
-        list.entries().begin(), list.entries().end(),
-        [key](const Entry& a, const Entry& b) { return compareEntries(a, b, key) < 0; });
+    bool byNew = key == 1 || key == -1;
+    bool descending = key < 0;
+    auto& entries = list.entries();
+    std::size_t n = entries.size();
+    struct Item {
+        std::uint64_t prefix;
+        std::uint32_t index;
+    };
+    std::vector<Item> items(n), scratch(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t p = prefixKey(byNew ? entries[i].newName : entries[i].oldName);
+        items[i] = {descending ? ~p : p, static_cast<std::uint32_t>(i)};
+    }
+    // A stable radix sort on the prefixes: equal names keep their order.
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (const Item& item : items) {
+        for (int b = 0; b < 8; ++b)
+            ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
+    }
+    for (int b = 0; b < 8; ++b) {
+        auto& c = counts[b];
+        if (std::any_of(c.begin(), c.end(), [n](std::size_t v) { return v == n; }))
+            continue;
+        std::size_t sum = 0;
+        for (auto& v : c)
+            sum += std::exchange(v, sum);
+        for (const Item& item : items)
+            scratch[c[(item.prefix >> (8 * b)) & 0xFF]++] = item;
+        items.swap(scratch);
+    }
+    // Names that share their first eight bytes are put in order by the whole name.
+    auto fullLess = [&](const Item& a, const Item& b) {
+        const Entry& x = entries[a.index];
+        const Entry& y = entries[b.index];
+        int r = byNew ? compareNames(x.newName, y.newName) : compareNames(x.oldName, y.oldName);
+        return descending ? r > 0 : r < 0;
+    };
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        while (j < n && items[j].prefix == items[i].prefix)
+            ++j;
+        if (j - i > 1)
+            std::stable_sort(items.begin() + i, items.begin() + j, fullLess);
+        i = j;
+    }
+    std::vector<Entry> sorted;
+    sorted.reserve(n);
+    for (const Item& item : items)
+        sorted.push_back(std::move(entries[item.index]));
+    entries = std::move(sorted);
 }
 
 void sortAll(NameLists& lists) {

@@ -59,3 +59,47 @@ TEST(SortOrder, EqualNamesKeepTheirOrder) {
 
 }  // namespace
 }  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// Long shared prefixes, names with NUL bytes and prefixes of each other, both
+// directions: the sort must agree with the pairwise comparison and keep the
+// order of equal names.
+TEST(SortOrder, AgreesWithTheComparisonOnAWideMix) {
+    std::vector<std::string> pool = {"NET00012",
+                                     "net00012",
+                                     "NET000120",
+                                     "NET0001",
+                                     "N",
+                                     "",
+                                     "NET00012_",
+                                     std::string("AB\0", 3),
+                                     "AB",
+                                     "ab\xC0",
+                                     "LONGPREFIX_A",
+                                     "LONGPREFIX_B",
+                                     "longprefix_a",
+                                     "\xFF",
+                                     "Z_",
+                                     "ZA"};
+    for (int key : {1, -1, 2, -2}) {
+        NameList l(ListKind::Nets);
+        for (int i = 0; i < 200; ++i) {
+            l.append(pool[(i * 7) % pool.size()], i);
+            l[l.size() - 1].newName = pool[(i * 11) % pool.size()];
+        }
+        l.tag = key;
+        sortList(l);
+        for (std::size_t i = 1; i < l.size(); ++i) {
+            int c = compareEntries(l[i - 1], l[i], key);
+            EXPECT_LE(c, 0) << key << " at " << i;
+            if (c == 0) {
+                EXPECT_LT(l[i - 1].line, l[i].line) << key << " at " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lorvane
