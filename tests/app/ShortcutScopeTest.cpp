@@ -1,0 +1,43 @@
+// The main window's menu keys act only while it has the focus: pressed in the
+// editor window they never reach its menu.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "support/GuiHarness.h"
+
+namespace lorvane {
+namespace {
+
+TEST(ShortcutScope, MainMenuKeysDoNotActFromTheEditor) {
+    test::GuiHarness h;
+    h.start();
+    Tmain& m = h.main();
+    m.Save1->setEnabled(true);
+    QSignalSpy saves(m.Save1, &QAction::triggered);
+    QSignalSpy loads(m.Load1, &QAction::triggered);
+
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    h.prompter.answerOpen(std::nullopt);
+    QTest::keyClick(&m, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(loads.count(), 1);  // the key works where it belongs
+
+    Teform& editor = *h.windows->eform;
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QWidget* target = editor.focusWidget() ? editor.focusWidget() : &editor;
+    QTest::keyClick(target, Qt::Key_F2);
+    QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(loads.count(), 1);
+    editor.hide();
+    m.hide();
+}
+
+}  // namespace
+}  // namespace lorvane
