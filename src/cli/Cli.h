@@ -53,5 +53,7 @@ bool singleFile(const Args& args, std::string& file);
 const std::vector<Command>& commands();
 
 int runScan(const Args& args);
+int runTango(const Args& args);
+int runWireList(const Args& args);
 
 }  // namespace lorvane::cli

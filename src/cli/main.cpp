@@ -18,6 +18,24 @@ const std::vector<Command>& commands() {
          {},
          {},
          runScan},
+        {"tango",
+         "convert an OrCAD Tango netlist to P-CAD Tango",
+         "usage: lorvane-cli tango [--codepage N] FILE\n"
+         "Writes FILE.net: everything before the first \"[\" line dropped, each\n"
+         "component's footprint capitalised (by the code page) and put before\n"
+         "the value. Prints the message of the Tools menu.\n",
+         {},
+         {},
+         runTango},
+        {"wirelist",
+         "convert an OrCAD \"Wire List\" netlist to P-CAD Tango",
+         "usage: lorvane-cli wirelist FILE\n"
+         "Checks the report section by section and writes FILE.net. The first\n"
+         "line that does not fit is reported on stderr (exit 2); the lines\n"
+         "written before it stay in FILE.net.\n",
+         {},
+         {},
+         runWireList},
     };
     return table;
 }

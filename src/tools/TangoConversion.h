@@ -1,0 +1,41 @@
+#pragma once
+// OrCAD Tango netlists to P-CAD Tango netlists, and the pieces of the P-CAD
+// Tango form that the Wire List conversion writes as well.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace lorvane {
+
+class LineReader;
+class TextFileWriter;
+
+// Receives each output line without its line end.
+using NetlistSink = std::function<void(std::string_view)>;
+
+// Both netlist conversions write next to their input: the chosen path with
+// ".net" appended ("board.net" gives "board.net.net").
+std::string netlistOutputPath(const std::string& input);
+// The success report for an input whose file name (without folder) is given.
+std::string netlistCreatedText(std::string_view inputFileName);
+
+// A P-CAD Tango component block: "[", the reference, the pattern twice, the
+// value, two empty lines, "]". Capitalising is the caller's business.
+void writePcadComponent(const NetlistSink& out, std::string_view reference,
+                        std::string_view pattern, std::string_view value);
+
+// Closes an output that a failed pass leaves behind, keeping the lines
+// written so far; a further failure while closing is not reported, since the
+// error that stopped the pass is the one the user needs to see.
+void closeKeepingContent(TextFileWriter& out) noexcept;
+
+// Everything before the first line that is exactly "[" is dropped; in each
+// component block the footprint is capitalised by the active code page and
+// moved in front of the value. Other lines pass through unchanged.
+void convertTango(LineReader& in, const NetlistSink& out);
+// The same from file to file; the output is created (or replaced) after the
+// input was opened. Throws IoError; an output already created stays on disk.
+void convertTangoFile(const std::string& input, const std::string& output);
+
+}  // namespace lorvane
