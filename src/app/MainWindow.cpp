@@ -60,7 +60,11 @@ Tmain::Tmain(AppServices& services, const QStringList& arguments)
     FormCreate(arguments);
 }
 
-Tmain::~Tmain() = default;
+Tmain::~Tmain() {
+    // The views read the lists this object holds while they are torn down
+    // (an open in-place editor asks for its row's data), so they go first.
+    delete takeCentralWidget();
+}
 
 void Tmain::setOtherWindows(Teform* e, Tfd1* f, Trd1* r, TConfirmReplaceDialog* c) {
     eform = e;

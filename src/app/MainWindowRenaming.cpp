@@ -1,6 +1,9 @@
 // Selection and bulk renaming of the entries of a list.
 #include "app/MainWindow.h"
+#include "app/Prompter.h"
+#include "namelists/Renaming.h"
 #include "namelists/Selection.h"
+#include "platform/QtText.h"
 
 namespace lorvane {
 
@@ -9,12 +12,37 @@ void Tmain::Autoselect1Click(QObject*) {
     lvn->showCoreSelection();
 }
 
-void Tmain::Rename1Click(QObject*) {}
+void Tmain::Rename1Click(QObject* Sender) {
+    SelectActiveList();
+    NameListView* list = m_activeList;
+    std::string mask(kFixedMask);
+    if (!Sender) {
+        auto typed = m_services.prompter.inputText(this, QStringLiteral("Enter mask"),
+                                                   QStringLiteral("Mask: "), RenameMask, 255);
+        if (!typed)
+            return;
+        RenameMask = *typed;
+        mask = fromQString(RenameMask);
+    }
+    try {
+        renameSelected(list->list(), mask);
+    } catch (const RenamingError& e) {
+        // What the run named until the failure is shown before the report.
+        list->showCoreNames();
+        m_services.prompter.message(this, Message::error(e.what()));
+        return;
+    }
+    list->showCoreNames();
+}
 
 void Tmain::Renameselectednetswithmask1Click(QObject*) {
     Rename1Click(nullptr);
 }
 
-void Tmain::Restorenativename1Click(QObject*) {}
+void Tmain::Restorenativename1Click(QObject*) {
+    SelectActiveList();
+    restoreNativeNames(m_activeList->list());
+    m_activeList->showCoreNames();
+}
 
 }  // namespace lorvane

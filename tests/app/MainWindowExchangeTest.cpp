@@ -1,0 +1,132 @@
+// Whole-list exchange through the clipboard and the temporary list file.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QTabWidget>
+
+#include "app/MainWindow.h"
+#include "core/FileSystem.h"
+#include "namelists/Exchange.h"
+#include "platform/QtText.h"
+#include "platform/Shell.h"
+#include "support/GuiHarness.h"
+
+namespace lorvane {
+namespace {
+
+using test::GuiHarness;
+
+// Nets in display order: CLK, GND, the name with bytes above 127, NET00012.
+const char* const kBoard =
+    "ACCEL_ASCII \"board.pcb\"\r\n"
+    "(net \"NET00012\"\r\n"
+    "(net \"GND\"\r\n"
+    "(net \"\xD0\xE8\x81\xFF\"\r\n"
+    "(net \"CLK\"\r\n"
+    "(padStyleDef \"P1\"\r\n"
+    "(padStyleDef \"P2\"\r\n"
+    "(padStyleDef \"P3\"\r\n";
+
+const char* const kNetsText = "CLK\r\nGND\r\nNET00012\r\n\xD0\xE8\x81\xFF\r\n";
+
+std::vector<std::string> names(NameListView* view) {
+    std::vector<std::string> out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        out.push_back(fromQString(view->model()->index(r, 0).data().toString()));
+    return out;
+}
+
+struct Loaded : GuiHarness {
+    Loaded() { start({pathToQString(dir.write("board.pcb", kBoard))}); }
+};
+
+using V = std::vector<std::string>;
+
+TEST(MainWindowExchange, CopyThenPasteKeepsEveryByte) {
+    Loaded h;
+    Tmain& m = h.main();
+    ASSERT_EQ(names(m.lvn), (V{"CLK", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
+    m.Copywholelisttoclipboard->trigger();
+    ASSERT_TRUE(h.clipboard.content);
+    EXPECT_EQ(fromQString(*h.clipboard.content), kNetsText);
+
+    // Edited elsewhere: the new names come back, letter case as typed.
+    QString edited = *h.clipboard.content;
+    edited.replace(QStringLiteral("CLK"), QStringLiteral("clock"));
+    h.clipboard.content = edited;
+    m.Pastewholelistfromclipboard->trigger();
+    EXPECT_EQ(names(m.lvn), (V{"clock", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
+    EXPECT_TRUE(h.prompter.messages.empty());
+    EXPECT_EQ(m.lvn->selectionModel()->selectedRows().size(), 1);
+}
+
+TEST(MainWindowExchange, PasteCountMismatchAndMissingTextChangeNothing) {
+    Loaded h;
+    Tmain& m = h.main();
+    for (std::optional<QString> text :
+         {std::optional<QString>("A\nB\nC"), std::optional<QString>()}) {
+        h.clipboard.content = text;
+        m.Pastewholelistfromclipboard->trigger();
+        EXPECT_EQ(names(m.lvn), (V{"CLK", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
+    }
+    ASSERT_EQ(h.prompter.messages.size(), 2u);
+    for (const Message& msg : h.prompter.messages)
+        EXPECT_EQ(msg, Message::error("Number of lines are different in list and in clipboard"));
+}
+
+TEST(MainWindowExchange, PadsDuplicateAnsweredNoSkipsOnlyThatLine) {
+    Loaded h;
+    Tmain& m = h.main();
+    m.pc1->setCurrentIndex(static_cast<int>(ListKind::Pads));
+    h.clipboard.content = QStringLiteral("X\r\nx\r\nY\r\n");
+    h.prompter.answerMessage(Answer::No);
+    m.Pastewholelistfromclipboard->trigger();
+    EXPECT_EQ(names(m.lvp), (V{"X", "", "Y"}));
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_EQ(
+        h.prompter.messages[0],
+        (Message{"Error", "This name present yet at line 2\rx\rDo you want to insert it anyway?",
+                 Icon::Warning, Buttons::YesNoCancel}));
+    EXPECT_TRUE(h.prompter.allUsed());
+}
+
+TEST(MainWindowExchange, CopyAndPasteWaitForAnOpenEdit) {
+    Loaded h;
+    Tmain& m = h.main();
+    m.show();
+    m.lvn->beginEdit(0);
+    ASSERT_TRUE(m.lvn->isEditing());
+    m.Copywholelisttoclipboard->trigger();
+    EXPECT_FALSE(h.clipboard.content);
+    h.clipboard.content = QStringLiteral("ONLY_ONE");
+    m.Pastewholelistfromclipboard->trigger();
+    EXPECT_TRUE(h.prompter.messages.empty());
+    EXPECT_EQ(names(m.lvn)[1], "GND");
+}
+
+TEST(MainWindowExchange, EditWholeListWritesTheShownListAndOpensIt) {
+    Loaded h;
+    Tmain& m = h.main();
+    QString path = tempFolder() + QStringLiteral("lorvane_ncp_temp.txt");
+    h.shell.result = false;  // not examined
+    m.Editwholelist1->trigger();
+    EXPECT_EQ(test::readFile(pathFromQString(path)), kNetsText);
+    m.pc1->setCurrentIndex(static_cast<int>(ListKind::Pads));
+    m.Editwholelist1->trigger();
+    EXPECT_EQ(test::readFile(pathFromQString(path)), "P1\r\nP2\r\nP3\r\n");
+    EXPECT_EQ(h.shell.opened, (std::vector<QString>{path, path}));
+    EXPECT_TRUE(h.prompter.messages.empty());
+}
+
+TEST(MainWindowExchange, EditWholeListWriteFailureIsReportedAndNothingOpens) {
+    Loaded h;
+    fs::setFaultHook([](fs::Op op) { return op == fs::Op::Sync; });
+    h.main().Editwholelist1->trigger();
+    fs::setFaultHook({});
+    EXPECT_TRUE(h.shell.opened.empty());
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_EQ(h.prompter.messages[0].title, "Lorvane");
+    EXPECT_EQ(h.prompter.messages[0].icon, Icon::Error);
+}
+
+}  // namespace
+}  // namespace lorvane
