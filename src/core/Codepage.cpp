@@ -152,6 +152,10 @@ int& activeId() {
 
 }  // namespace
 
+std::string caseKey(std::string_view name) {
+    return activeCodepage().upper(name);
+}
+
 const Codepage& activeCodepage() {
     return Codepage::get(activeId());
 }

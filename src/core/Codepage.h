@@ -41,6 +41,10 @@ class Codepage {
     std::array<std::pair<char32_t, unsigned char>, 256> m_reverse;
 };
 
+// The form in which names compare "without regard to letter case": the
+// active code page's capitals, letters beyond ASCII included.
+std::string caseKey(std::string_view name);
+
 // The code page in force for this run. Chosen once from LORVANE_CODEPAGE, or
 // the locale's language (1251 Cyrillic, 1250 Central European, 1252 others);
 // the CLI's --codepage sets it explicitly.

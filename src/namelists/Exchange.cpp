@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/Codepage.h"
 #include "core/LineReader.h"
 #include "core/Text.h"
 
@@ -66,7 +67,7 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
     const bool refuse = list.kind() == ListKind::Nets || list.kind() == ListKind::Comps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
-        std::string key = asciiUpper(line);
+        std::string key = caseKey(line);
         auto found = held.find(key);
         if (found != held.end() && found->second > 0) {
             std::string text = "This name present yet at line " + std::to_string(i + 1) + "\r";

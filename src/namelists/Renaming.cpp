@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "core/Codepage.h"
 #include "core/Text.h"
 
 namespace lorvane {
@@ -39,16 +40,16 @@ std::vector<Renamed> renameSelected(NameList& list, std::string_view mask) {
     std::unordered_set<std::string> taken;
     taken.reserve(entries.size() * 2);
     for (const Entry& e : entries)
-        taken.insert(asciiUpper(e.newName));
+        taken.insert(caseKey(e.newName));
 
     std::vector<Renamed> renamed;
     for (Entry& e : entries) {
         if (!e.selected)
             continue;
-        std::string key = asciiUpper(run.candidate());
+        std::string key = caseKey(run.candidate());
         while (taken.count(key) != 0) {
             run.NextName();
-            key = asciiUpper(run.candidate());
+            key = caseKey(run.candidate());
         }
         e.newName = run.candidate();
         taken.insert(std::move(key));

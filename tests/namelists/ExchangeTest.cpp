@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "support/TestSupport.h"
@@ -146,6 +147,19 @@ TEST(Exchange, DuplicateInNetsAndCompsIsRefused) {
         ASSERT_EQ(script.asked.size(), 1u);
         EXPECT_EQ(script.asked[0], Message::error("This name present yet at line 5\rgnd"));
     }
+}
+
+// Letters beyond ASCII compare by the code page's capitals too: Cyrillic a
+// (0xE0 in 1251) clashes with the capital A (0xC0) pasted before it.
+TEST(Exchange, CaseIsIgnoredByTheCodePage) {
+    int saved = activeCodepage().id();
+    setActiveCodepage(1251);
+    NameList list = makeList(ListKind::Nets, {"1", "2"});
+    ScriptedAsk script;
+    EXPECT_TRUE(paste(list, "\xC0\r\n\xE0\r\n", script));
+    setActiveCodepage(saved);
+    EXPECT_EQ(newNames(list), (std::vector<std::string>{"\xC0", ""}));
+    ASSERT_EQ(script.asked.size(), 1u);
 }
 
 TEST(Exchange, EmptyLineIsAlwaysADuplicate) {
