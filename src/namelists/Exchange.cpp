@@ -57,19 +57,25 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
     for (Entry& e : entries)
         e.newName.clear();
 
-    // How many entries hold each upper-cased name: all are empty now, and
-    // each insert turns one empty name into the line.
+    // How many entries hold each name in its case-free form. All names are
+    // empty now; each pasted line turns one empty name into the line.
+    std::size_t emptyHeld = entries.size();
     std::unordered_map<std::string, std::size_t> held;
-    held.reserve(entries.size() * 2);
-    if (!entries.empty())
-        held.emplace(std::string(), entries.size());
+    held.reserve(entries.size());
 
     const bool refuse = list.kind() == ListKind::Nets || list.kind() == ListKind::Comps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
         std::string key = caseKey(line);
-        auto found = held.find(key);
-        if (found != held.end() && found->second > 0) {
+        bool taken;
+        std::unordered_map<std::string, std::size_t>::iterator found;
+        if (key.empty()) {
+            taken = emptyHeld > 0;
+        } else {
+            found = held.find(key);
+            taken = found != held.end();
+        }
+        if (taken) {
             std::string text = "This name present yet at line " + std::to_string(i + 1) + "\r";
             text += line;
             if (refuse) {
@@ -81,8 +87,14 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
                 continue;
         }
         entries[i].newName.assign(line);
-        --held[std::string()];
-        ++held[std::move(key)];
+        if (key.empty())
+            continue;  // an empty name replaced an empty name
+        --emptyHeld;
+        if (taken) {
+            ++found->second;
+        } else {
+            held.emplace(std::move(key), 1);
+        }
     }
     return true;
 }
