@@ -53,5 +53,8 @@ bool singleFile(const Args& args, std::string& file);
 const std::vector<Command>& commands();
 
 int runScan(const Args& args);
+int runPinSwap(const Args& args);
+int runUnique(const Args& args);
+int runRepeats(const Args& args);
 
 }  // namespace lorvane::cli
