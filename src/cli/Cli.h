@@ -55,5 +55,8 @@ const std::vector<Command>& commands();
 int runScan(const Args& args);
 int runTango(const Args& args);
 int runWireList(const Args& args);
+int runPinSwap(const Args& args);
+int runUnique(const Args& args);
+int runRepeats(const Args& args);
 
 }  // namespace lorvane::cli

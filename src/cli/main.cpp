@@ -36,6 +36,31 @@ const std::vector<Command>& commands() {
          {},
          {},
          runWireList},
+        {"pinswap",
+         "rebuild component pins with swap equivalences",
+         "usage: lorvane-cli pinswap FILE\n"
+         "Rebuilds every compPin line in part 1, gate class 1, numbered within its\n"
+         "component, and makes (numParts 0) one; the file is rewritten in place.\n",
+         {},
+         {},
+         runPinSwap},
+        {"unique",
+         "append a postfix to every originalName",
+         "usage: lorvane-cli unique [--postfix XX] FILE\n"
+         "Appends a two-letter postfix to the originalName of every compDef and\n"
+         "rewrites the file in place. Without --postfix the next postfix of the\n"
+         "sequence the program keeps (AA ... ZZ) is used and stored.\n",
+         {"postfix"},
+         {},
+         runUnique},
+        {"repeats",
+         "list reference designators placed more than once",
+         "usage: lorvane-cli repeats [--codepage N] FILE\n"
+         "Prints LINE<TAB>NAME for every pattern line whose reference designator\n"
+         "an earlier pattern line carried (compared without regard to case).\n",
+         {},
+         {},
+         runRepeats},
     };
     return table;
 }
