@@ -33,9 +33,17 @@ CliResult runCli(const std::vector<std::string>& args, const std::vector<std::st
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // The given entries replace inherited ones of the same name.
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e)
-        envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        bool overridden = false;
+        for (const auto& given : env)
+            overridden |= given.compare(0, name.size(), name) == 0;
+        if (!overridden)
+            envStore.push_back(entry);
+    }
     envStore.insert(envStore.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& e : envStore)
