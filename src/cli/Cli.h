@@ -53,5 +53,6 @@ bool singleFile(const Args& args, std::string& file);
 const std::vector<Command>& commands();
 
 int runScan(const Args& args);
+int runRename(const Args& args);
 
 }  // namespace lorvane::cli
