@@ -366,10 +366,11 @@ TEST(Save, AFileThatChangedOrVanishedSinceTheLoad) {
                                "written; load it again before saving");
         }
         EXPECT_FALSE(fs::exists(b.output()));
-        if (vanish)
+        if (vanish) {
             EXPECT_FALSE(fs::exists(b.path));
-        else
+        } else {
             EXPECT_EQ(test::readFile(b.path), changed);
+        }
     }
 }
 
