@@ -85,25 +85,28 @@ void rewriteLines(LineReader& in, const Renamings& renamings, Emit emit) {
 
 }  // namespace
 
-std::size_t Renamings::Hash::operator()(std::string_view s) const {
+std::uint64_t Renamings::hash(std::string_view name) {
     // FNV-1a over the folded bytes, so that names equal but for case meet.
-    std::size_t h = 14695981039346656037ull;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(asciiUpper(c));
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        unsigned char b = static_cast<unsigned char>(c);
+        h ^= (b >= 'a' && b <= 'z') ? b - 32u : b;
         h *= 1099511628211ull;
     }
     return h;
 }
 
-bool Renamings::Equal::operator()(std::string_view a, std::string_view b) const {
-    return equalsIgnoringAsciiCase(a, b);
+void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
+    std::size_t mask = map.cells.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (map.cells[i].item != 0)
+        i = (i + 1) & mask;
+    map.cells[i] = Slot{h, item};
 }
 
 Renamings::Renamings(const NameLists& lists) {
     for (int g = 0; g < kRewriteGroups; ++g) {
-        const auto& entries = lists[kRewriteLists[g]].entries();
-        m_maps[g].reserve(entries.size());
-        for (const Entry& e : entries) {
+        for (const Entry& e : lists[kRewriteLists[g]].entries()) {
             if (e.newName != e.oldName)
                 add(g, e.oldName, e.newName);
         }
@@ -111,21 +114,43 @@ Renamings::Renamings(const NameLists& lists) {
 }
 
 void Renamings::add(int group, std::string_view oldName, std::string_view newName) {
-    auto& map = m_maps[group];
-    if (map.find(oldName) == map.end())
-        map.emplace(std::string(oldName), std::string(newName));
+    if (find(group, oldName))
+        return;
+    Map& map = m_maps[group];
+    if ((map.items.size() + 1) * 2 > map.cells.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(16, map.cells.size() * 2));
+        old.swap(map.cells);
+        for (const Slot& s : old) {
+            if (s.item != 0)
+                place(map, s.hash, s.item);
+        }
+    }
+    map.items.emplace_back(std::string(oldName), std::string(newName));
+    place(map, hash(oldName), static_cast<std::uint32_t>(map.items.size()));
 }
 
 const std::string* Renamings::find(int group, std::string_view oldName) const {
-    const auto& map = m_maps[group];
-    auto it = map.find(oldName);
-    return it == map.end() ? nullptr : &it->second;
+    const Map& map = m_maps[group];
+    if (map.items.empty())
+        return nullptr;
+    std::uint64_t h = hash(oldName);
+    std::size_t mask = map.cells.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        const Slot& s = map.cells[i];
+        if (s.item == 0)
+            return nullptr;
+        if (s.hash == h) {
+            const auto& item = map.items[s.item - 1];
+            if (equalsIgnoringAsciiCase(item.first, oldName))
+                return &item.second;
+        }
+    }
 }
 
 std::size_t Renamings::size() const {
     std::size_t n = 0;
-    for (const auto& m : m_maps)
-        n += m.size();
+    for (const Map& m : m_maps)
+        n += m.items.size();
     return n;
 }
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/FileSystem.h"
 #include "core/LineReader.h"
@@ -36,19 +38,24 @@ class Renamings {
     void add(int group, std::string_view oldName, std::string_view newName);
     // The new name for an old name, or nullptr.
     const std::string* find(int group, std::string_view oldName) const;
-    bool empty(int group) const { return m_maps[group].empty(); }
+    bool empty(int group) const { return m_maps[group].items.empty(); }
     std::size_t size() const;
 
   private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const;
+    // Open addressing over a flat array: a lookup that misses touches one
+    // slot, and the table stays small enough for the cache with 100,000
+    // renamings, so the rewrite costs about the same with few or many.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
     };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
+    struct Map {
+        std::vector<Slot> cells;  // a power of two, at most half full
+        std::vector<std::pair<std::string, std::string>> items;
     };
-    std::array<std::unordered_map<std::string, std::string, Hash, Equal>, kRewriteGroups> m_maps;
+    static std::uint64_t hash(std::string_view name);
+    static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    std::array<Map, kRewriteGroups> m_maps;
 };
 
 // Replaces, on one line, the name after the first keyword of each group that

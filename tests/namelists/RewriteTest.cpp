@@ -134,6 +134,24 @@ TEST(Rewrite, RenamingsComeFromChangedEntriesFirstInListOrder) {
               "(compDef \"7400\"\r\n");
 }
 
+TEST(Rewrite, ManyRenamingsStayFindable) {
+    Renamings r;
+    const int n = 5000;  // grows the table many times
+    for (int i = 0; i < n; ++i)
+        r.add(0, "net" + std::to_string(i), "N" + std::to_string(i));
+    for (int i = 0; i < n; i += 7)
+        r.add(0, "NET" + std::to_string(i), "SHADOWED");
+    EXPECT_EQ(r.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::string* found = r.find(0, "NET" + std::to_string(i));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(*found, "N" + std::to_string(i));
+    }
+    EXPECT_EQ(r.find(0, "NET" + std::to_string(n)), nullptr);
+    EXPECT_EQ(r.find(0, "NET1 "), nullptr);
+    EXPECT_EQ(r.find(1, "NET1"), nullptr);  // another kind of name
+}
+
 TEST(Rewrite, EmptyNameCheckAndReduction) {
     NameLists lists;
     lists[ListKind::Nets].append("A", 1);
