@@ -44,14 +44,17 @@ void Tmain::Save1Click(QObject* Sender) {
         reloadAllViews();
         throw;
     }
-    reloadAllViews();
     if (!outcome.saved()) {
+        // Only the definitions went; the other lists keep their focused rows.
+        lvcd->reloadFromCore();
+        lvpd->reloadFromCore();
         showTab(outcome.emptyName->list);
         // The commands follow the tab that is shown, as after a switch by the user.
         pc1Change(pc1);
         m_services.prompter.message(this, outcome.message);
         return;
     }
+    reloadAllViews();
     m_services.prompter.message(this, outcome.message);
     ClearAllLists();
     Save1->setEnabled(false);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
@@ -120,6 +121,25 @@ TEST(MainWindowEditing, SpaceStartsAnEditOfTheFocusedEntry) {
     EXPECT_TRUE(b.h.prompter.messages.empty());
 }
 
+TEST(MainWindowEditing, KeyAndMouseReleasesShowTheFocusedRow) {
+    Board b;
+    Tmain& m = b.m();
+    m.lvp->selectionModel()->setCurrentIndex(m.lvp->model()->index(1, 0),
+                                             QItemSelectionModel::NoUpdate);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(m.lvp, &up);
+    EXPECT_EQ(m.statusText(), "Line: 2");
+    m.lvp->selectionModel()->setCurrentIndex(m.lvp->model()->index(2, 0),
+                                             QItemSelectionModel::NoUpdate);
+    QPointF at(5, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, m.lvp->viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m.lvp->viewport(), &release);
+    EXPECT_EQ(m.statusText(), "Line: 3");
+    QApplication::sendEvent(m.lvc, &up);  // no focused entry there
+    EXPECT_EQ(m.statusText(), "");
+}
+
 TEST(MainWindowEditing, F2StaysTheSaveShortcut) {
     Board b;
     for (ListKind k : kAllLists) {
@@ -184,6 +204,8 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     Tmain& m = b.m();
     b.edit(m.lvn, 1, "clock");
     b.edit(m.lvp, 2, "");
+    m.lvp->selectionModel()->setCurrentIndex(m.lvp->model()->index(2, 0),
+                                             QItemSelectionModel::NoUpdate);
     ASSERT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Nets));
     m.Save1->trigger();
     ASSERT_EQ(b.h.prompter.messages.size(), 1u);
@@ -205,6 +227,7 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     EXPECT_TRUE(m.Save1->isEnabled());
     EXPECT_TRUE(m.Saveas1->isEnabled());
     EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(m.statusText(), "Line: 3");  // the focused row is still there to edit
 
     // Filling the name in lets the save go through.
     b.edit(m.lvp, 2, "p3");
