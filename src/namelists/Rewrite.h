@@ -27,8 +27,8 @@ constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
 // from the old. Old names are looked up as whole texts with a to z folded to
 // upper case. Where a list holds several old names equal but for letter case
 // (say nets "gnd" and "GND"), one renaming stands for all of them: that of
-// the first such entry in the list's order, so every spelling of either name
-// gets that entry's new name.
+// the first such entry, in the list's order, whose name changed; every
+// spelling of either name then gets that entry's new name.
 class Renamings {
   public:
     Renamings() = default;
@@ -42,9 +42,9 @@ class Renamings {
     std::size_t size() const;
 
   private:
-    // Open addressing over a flat array: a lookup that misses touches one
-    // slot, and the table stays small enough for the cache with 100,000
-    // renamings, so the rewrite costs about the same with few or many.
+    // Open addressing over a flat array of hashes: a lookup that misses
+    // touches one slot, and no node chains are walked, so many renamings
+    // cost little more per line than a few.
     struct Slot {
         std::uint64_t hash = 0;
         std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
