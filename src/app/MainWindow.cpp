@@ -303,6 +303,7 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
+    m_loadedStamp = fs::fileStamp(pathFromQString(m_Mainfn));
     try {
         outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
     } catch (...) {

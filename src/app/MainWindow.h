@@ -12,6 +12,7 @@
 #include "app/AppServices.h"
 #include "app/FileDialogs.h"
 #include "app/NameListView.h"
+#include "core/FileSystem.h"
 #include "namelists/NameList.h"
 
 class QAction;
@@ -156,6 +157,8 @@ class Tmain : public QMainWindow {
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
+    // The loaded file as the scan saw it; a save refuses a file that changed since.
+    std::optional<fs::FileStamp> m_loadedStamp;
 };
 
 }  // namespace lorvane

@@ -1,20 +1,69 @@
 // In-place editing of new names and the rewrite of the file ("&Save",
 // "Save a copy").
+#include <QAction>
+#include <QKeyEvent>
+#include <QTabWidget>
+
 #include "app/MainWindow.h"
+#include "app/Prompter.h"
+#include "namelists/Editing.h"
+#include "namelists/Rewrite.h"
+#include "platform/QtText.h"
 
 namespace lorvane {
 
-// Not built yet: every edit keeps the entry's name.
-std::string Tmain::lvnEdited(NameListView* list, int row, const std::string&) {
-    return list->list()[static_cast<std::size_t>(row)].newName;
+std::string Tmain::lvnEdited(NameListView* list, int row, const std::string& text) {
+    m_activeList = list;
+    std::string kept = list->list()[static_cast<std::size_t>(row)].newName;
+    guarded([&] {
+        kept = commitEdit(list->list(), static_cast<std::size_t>(row), text,
+                          m_services.prompter.askFor(this));
+    });
+    return kept;
 }
 
-bool Tmain::lvpKeyPress(NameListView*, QKeyEvent*) {
-    return false;
+bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
+    if (event->text() != QStringLiteral(" ") || list->isEditing())
+        return false;
+    int row = list->focusedRow();
+    if (row < 0)
+        return false;
+    // edit() leaves the selection as it is; moving the current row would not.
+    list->edit(list->nameModel().index(row, 0));
+    return true;
 }
 
-void Tmain::Save1Click(QObject*) {}
+void Tmain::Save1Click(QObject* Sender) {
+    SaveOutcome outcome;
+    try {
+        outcome = save(m_lists, pathFromQString(m_Mainfn),
+                       Sender ? SaveMode::Replace : SaveMode::Copy, m_loadedStamp);
+    } catch (...) {
+        // The lists keep what the save did to them, and the commands stay
+        // enabled, so the user can try again.
+        reloadAllViews();
+        throw;
+    }
+    if (!outcome.saved()) {
+        // Only the definitions went; the other lists keep their focused rows.
+        lvcd->reloadFromCore();
+        lvpd->reloadFromCore();
+        showTab(outcome.emptyName->list);
+        // The commands follow the tab that is shown, as after a switch by the user.
+        pc1Change(pc1);
+        m_services.prompter.message(this, outcome.message);
+        return;
+    }
+    reloadAllViews();
+    m_services.prompter.message(this, outcome.message);
+    ClearAllLists();
+    Save1->setEnabled(false);
+    Saveas1->setEnabled(false);
+    setWindowTitle(QStringLiteral("Lorvane "));
+}
 
-void Tmain::Saveas1Click(QObject*) {}
+void Tmain::Saveas1Click(QObject*) {
+    Save1Click(nullptr);
+}
 
 }  // namespace lorvane

@@ -58,5 +58,6 @@ int runWireList(const Args& args);
 int runPinSwap(const Args& args);
 int runUnique(const Args& args);
 int runRepeats(const Args& args);
+int runRename(const Args& args);
 
 }  // namespace lorvane::cli

@@ -61,6 +61,18 @@ const std::vector<Command>& commands() {
          {},
          {},
          runRepeats},
+        {"rename",
+         "give entries new names from a map file, then save",
+         "usage: lorvane-cli rename [--codepage N] FILE --map MAP [--copy]\n"
+         "MAP holds lines LIST<TAB>OLD<TAB>NEW (LF or CR LF line ends), LIST one of\n"
+         "nets comps pads vias text. Every entry of LIST whose old name is OLD (byte\n"
+         "for byte) gets NEW. Then the file is saved as the window's \"&Save\" does\n"
+         "(FILE is replaced by its rewritten text) or, with --copy, as \"Save a copy\"\n"
+         "(FILE.pcb is written beside it). A malformed map line, or one naming an\n"
+         "old name the list does not hold, is refused before anything is written.\n",
+         {"map"},
+         {"copy"},
+         runRename},
     };
     return table;
 }

@@ -169,6 +169,22 @@ bool isDirectory(const std::string& path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d))
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<long long>((static_cast<unsigned long long>(d.nFileSizeHigh) << 32) |
+                                        d.nFileSizeLow);
+    stamp.modified = static_cast<long long>(
+        (static_cast<unsigned long long>(d.ftLastWriteTime.dwHighDateTime) << 32) |
+        d.ftLastWriteTime.dwLowDateTime);
+    return stamp;
+}
+bool isReadOnly(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
 
 #else
 
@@ -284,6 +300,28 @@ bool exists(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<long long>(st.st_size);
+#ifdef __APPLE__
+    stamp.modified =
+        static_cast<long long>(st.st_mtimespec.tv_sec) * 1000000000LL + st.st_mtimespec.tv_nsec;
+#else
+    stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+#endif
+    return stamp;
+}
+
+bool isReadOnly(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 #endif

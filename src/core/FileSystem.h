@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace lorvane::fs {
@@ -64,6 +65,19 @@ void replace(const std::string& from, const std::string& to);
 void remove(const std::string& path);
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
+
+// What tells one version of a file from another without reading it: a save
+// compares the stamp taken at load with the file's stamp now.
+struct FileStamp {
+    long long size = 0;
+    long long modified = 0;  // modification time, in the system's own units
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the file is not there (or cannot be examined).
+std::optional<FileStamp> fileStamp(const std::string& path);
+// True when the file carries no write permission at all (the read-only
+// attribute); such a file is not replaced even where the system would allow it.
+bool isReadOnly(const std::string& path);
 
 // The text the user sees for an operating-system error number.
 std::string errorText(int error);

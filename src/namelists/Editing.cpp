@@ -1,0 +1,77 @@
+#include "namelists/Editing.h"
+
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/Text.h"
+
+namespace lorvane {
+
+const char* const kNamePresentYet = "This name present yet at line ";
+const char* const kInsertItAnyway = "\rDo you want to insert it anyway?";
+
+namespace {
+
+bool refusesEveryEdit(ListKind kind) {
+    return kind == ListKind::CompDef || kind == ListKind::PatternDef;
+}
+
+// Nets and components must stay unique; styles may share a name on purpose.
+bool duplicatesAreErrors(ListKind kind) {
+    return kind == ListKind::Nets || kind == ListKind::Comps;
+}
+
+}  // namespace
+
+std::string commitEdit(const NameList& list, std::size_t row, std::string_view text,
+                       const Ask& ask) {
+    const std::string& current = list[row].newName;
+    if (refusesEveryEdit(list.kind()))
+        return current;
+    std::string name = asciiUpper(text);
+    const auto& entries = list.entries();
+    for (std::size_t r = 0; r < entries.size(); ++r) {
+        if (r == row || entries[r].newName != name)
+            continue;
+        std::string where = kNamePresentYet + std::to_string(r + 1);
+        if (duplicatesAreErrors(list.kind())) {
+            ask(Message::error(where));
+            return current;
+        }
+        Answer a =
+            ask(Message{"Error", where + kInsertItAnyway, Icon::Warning, Buttons::YesNoCancel});
+        if (a != Answer::Yes)
+            return current;
+    }
+    return name;
+}
+
+std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName>& items) {
+    // Rows by old name, per list, built only for the lists the items name.
+    std::array<std::unordered_multimap<std::string_view, std::size_t>, kListCount> rows;
+    std::array<bool, kListCount> indexed{};
+    for (const RenameByOldName& item : items) {
+        int k = static_cast<int>(item.list);
+        if (indexed[k])
+            continue;
+        indexed[k] = true;
+        const auto& entries = lists[item.list].entries();
+        rows[k].reserve(entries.size());
+        for (std::size_t r = 0; r < entries.size(); ++r)
+            rows[k].emplace(entries[r].oldName, r);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (rows[static_cast<int>(items[i].list)].count(items[i].oldName) == 0)
+            return i;
+    }
+    for (const RenameByOldName& item : items) {
+        auto& entries = lists[item.list].entries();
+        auto [first, last] = rows[static_cast<int>(item.list)].equal_range(item.oldName);
+        for (auto it = first; it != last; ++it)
+            entries[it->second].newName = item.newName;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/RunCli.h"
+#include "support/TestSupport.h"
+
+namespace lorvane {
+namespace {
+
+using test::runCli;
+
+const char* const kBoard =
+    "ACCEL_ASCII\r\n"
+    "(net \"A\"\r\n"
+    "(net \"a\"\r\n"
+    "(net \"AB\"\r\n"
+    "(compInst \"U1\"\r\n"
+    "(node \"U1\" \"1\") (netNameRef \"A\")\r\n"
+    "(padStyleDef \"P1\"\r\n"
+    "(compDef \"C1\"\r\n"
+    "last";
+
+const char* const kRenamed =
+    "ACCEL_ASCII\r\n"
+    "(net \"B\"\r\n"
+    "(net \"B\"\r\n"
+    "(net \"AB\"\r\n"
+    "(compInst \"IC1\"\r\n"
+    "(node \"IC1\" \"1\") (netNameRef \"B\")\r\n"
+    "(padStyleDef \"P1\"\r\n"
+    "(compDef \"C1\"\r\n"
+    "last\r\n";
+
+TEST(CliRename, SavesAndSavesACopyAsTheWindowDoes) {
+    test::TempDir dir;
+    std::string file = dir.write("b.pcb", kBoard);
+    // LF and CR LF line ends; a blank last line.
+    std::string map = dir.write("map.txt", "nets\tA\tB\ncomps\tU1\tIC1\r\npads\tP1\tP1\n\n");
+
+    auto r = runCli({"rename", file, "--map", map, "--copy"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "File \"b.pcb.pcb\"\nwas created.\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(test::readFile(file), kBoard);
+    EXPECT_EQ(test::readFile(file + ".pcb"), kRenamed);
+    std::filesystem::remove(file + ".pcb");
+
+    r = runCli({"rename", "--map", map, file});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "File \"b.pcb\"\nwas rewritten.\n");
+    EXPECT_EQ(test::readFile(file), kRenamed);
+    EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+}
+
+TEST(CliRename, RefusesBeforeAnythingIsWritten) {
+    test::TempDir dir;
+    std::string file = dir.write("b.pcb", kBoard);
+    struct Case {
+        std::string map;
+        int exit;
+        std::string err;
+    } cases[] = {
+        {"nets\tA\tB\nnets\tZZ\tY\n", 2,
+         "map line 2 names an old name its list does not hold: nets\tZZ\tY\n"},
+        {"nets\tAb\tY\n", 2, "map line 1 names an old name its list does not hold: nets\tAb\tY\n"},
+        {"nets\tA\tB\ncomps U1 IC1\n", 2, "map line 2 is not LIST<TAB>OLD<TAB>NEW: comps U1 IC1\n"},
+        {"nets\tA\tB\tC\n", 2, "map line 1 is not LIST<TAB>OLD<TAB>NEW: nets\tA\tB\tC\n"},
+        {"net\tA\tB\n", 2, "map line 1 names no list (nets comps pads vias text): net\tA\tB\n"},
+        {"compdefs\tC1\tC2\n", 2,
+         "map line 1 names a list whose names are not rewritten: compdefs\tC1\tC2\n"},
+        {"nets\tA\tB\nnets\tA\tC\n", 2,
+         "map line 2 gives an old name a second new name: nets\tA\tC\n"},
+        {"nets\tA\t\n", 2, "Error in line 1\nEmpty names are not allowed\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        auto r = runCli({"rename", file, "--map", dir.write("map.txt", c.map)});
+        EXPECT_EQ(r.exitCode, c.exit);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::readFile(file), kBoard);
+        EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+    }
+}
+
+TEST(CliRename, UsageAndInputErrors) {
+    test::TempDir dir;
+    std::string map = dir.write("map.txt", "nets\tA\tB\n");
+    std::string notPcad = dir.write("t.txt", "hello\r\n(net \"A\"\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string err;
+    } cases[] = {
+        {{"rename", dir.file("b.pcb")}, 1, "option --map is required\n"},
+        {{"rename", "--map", map}, 1, "expected exactly one FILE\n"},
+        {{"rename", dir.file("gone.pcb"), "--map", map}, 3, "File not found.\n"},
+        {{"rename", notPcad, "--map", dir.file("gone.txt")}, 3, ""},
+        {{"rename", notPcad, "--map", map}, 2, "It's not PCad ASCII file\n"},
+    };
+    for (const Case& c : cases) {
+        auto r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << c.args.back();
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(test::readFile(notPcad), "hello\r\n(net \"A\"\r\n");
+    auto help = runCli({"rename", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("LIST<TAB>OLD<TAB>NEW"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lorvane
