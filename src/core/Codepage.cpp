@@ -156,6 +156,17 @@ std::string caseKey(std::string_view name) {
     return activeCodepage().upper(name);
 }
 
+bool caseEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    const Codepage& cp = activeCodepage();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (cp.upper(a[i]) != cp.upper(b[i]))
+            return false;
+    }
+    return true;
+}
+
 const Codepage& activeCodepage() {
     return Codepage::get(activeId());
 }

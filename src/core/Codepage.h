@@ -44,6 +44,7 @@ class Codepage {
 // The form in which names compare "without regard to letter case": the
 // active code page's capitals, letters beyond ASCII included.
 std::string caseKey(std::string_view name);
+bool caseEqual(std::string_view a, std::string_view b);
 
 // The code page in force for this run. Chosen once from LORVANE_CODEPAGE, or
 // the locale's language (1251 Cyrillic, 1250 Central European, 1252 others);

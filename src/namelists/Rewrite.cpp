@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Text.h"
 
@@ -86,11 +87,11 @@ void rewriteLines(LineReader& in, const Renamings& renamings, Emit emit) {
 }  // namespace
 
 std::uint64_t Renamings::hash(std::string_view name) {
-    // FNV-1a over the folded bytes, so that names equal but for case meet.
+    // FNV-1a over the capitals, so that names equal but for case meet.
+    const Codepage& cp = activeCodepage();
     std::uint64_t h = 14695981039346656037ull;
     for (char c : name) {
-        unsigned char b = static_cast<unsigned char>(c);
-        h ^= (b >= 'a' && b <= 'z') ? b - 32u : b;
+        h ^= static_cast<unsigned char>(cp.upper(c));
         h *= 1099511628211ull;
     }
     return h;
@@ -141,7 +142,7 @@ const std::string* Renamings::find(int group, std::string_view oldName) const {
             return nullptr;
         if (s.hash == h) {
             const auto& item = map.items[s.item - 1];
-            if (equalsIgnoringAsciiCase(item.first, oldName))
+            if (caseEqual(item.first, oldName))
                 return &item.second;
         }
     }

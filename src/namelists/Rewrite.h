@@ -24,11 +24,11 @@ constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
     ListKind::Nets, ListKind::Comps, ListKind::Pads, ListKind::Vias, ListKind::Text};
 
 // Old name to new name, per kind, for the entries whose new name differs
-// from the old. Old names are looked up as whole texts with a to z folded to
-// upper case. Where a list holds several old names equal but for letter case
-// (say nets "gnd" and "GND"), one renaming stands for all of them: that of
-// the first such entry, in the list's order, whose name changed; every
-// spelling of either name then gets that entry's new name.
+// from the old. Old names are looked up as whole texts without regard to
+// letter case (the code page's capitals). Where a list holds several old names equal but for letter
+// case (say nets "gnd" and "GND"), one renaming stands for all of them: that of the first such
+// entry, in the list's order, whose name changed; every spelling of either name then gets that
+// entry's new name.
 class Renamings {
   public:
     Renamings() = default;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Codepage.h"
+
 #include <filesystem>
 
 #include "core/Error.h"
@@ -132,6 +134,20 @@ TEST(Rewrite, RenamingsComeFromChangedEntriesFirstInListOrder) {
                           r),
               "(net \"0V\"\r\n(net \"0V\"\r\n(net \"VDD\"\r\n(net \"VDD\"\r\n"
               "(compDef \"7400\"\r\n");
+}
+
+// A reference may spell a Cyrillic name in other letter case: it is found by
+// the code page's capitals (here 1251: 0xE0 is the small letter of 0xC0).
+TEST(Rewrite, LetterCaseBeyondAsciiFollowsTheCodePage) {
+    int saved = activeCodepage().id();
+    setActiveCodepage(1251);
+    NameLists lists;
+    lists[ListKind::Nets].append("\xC0\xC1", 1);
+    lists[ListKind::Nets][0].newName = "N1";
+    Renamings r(lists);
+    std::string out = rewriteText("(net \"\xC0\xC1\"\r\n(netNameRef \"\xE0\xE1\")\r\n", r);
+    setActiveCodepage(saved);
+    EXPECT_EQ(out, "(net \"N1\"\r\n(netNameRef \"N1\")\r\n");
 }
 
 TEST(Rewrite, ManyRenamingsStayFindable) {
