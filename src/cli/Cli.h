@@ -59,5 +59,6 @@ int runPinSwap(const Args& args);
 int runUnique(const Args& args);
 int runRepeats(const Args& args);
 int runRename(const Args& args);
+int runAutorename(const Args& args);
 
 }  // namespace lorvane::cli

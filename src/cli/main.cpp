@@ -73,6 +73,17 @@ const std::vector<Command>& commands() {
          {"map"},
          {"copy"},
          runRename},
+        {"autorename",
+         "number the nets with generated names, then save",
+         "usage: lorvane-cli autorename [--codepage N] FILE [--mask M] [--copy]\n"
+         "Selects the nets whose names hold four or more digits in a row (or are\n"
+         "empty), gives them consecutive names from the mask M (default\n"
+         "\"%0:s%1:.2d\": N00, N01, ..., skipping names already in use), prints\n"
+         "OLD<TAB>NEW for each, then saves as \"rename\" does. A mask that fails\n"
+         "(invalid, or the names come back to the first) saves nothing.\n",
+         {"mask"},
+         {"copy"},
+         runAutorename},
     };
     return table;
 }

@@ -1,0 +1,47 @@
+// lorvane-cli autorename FILE [--mask M] [--copy]: the automatic net
+// selection, numbered names from the mask for the selected nets, then the
+// save, as the main window does them one after the other.
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "core/FileSystem.h"
+#include "namelists/Renaming.h"
+#include "namelists/Rewrite.h"
+#include "namelists/Scan.h"
+#include "namelists/Selection.h"
+#include "namelists/SortOrder.h"
+
+namespace lorvane::cli {
+
+int runAutorename(const Args& args) {
+    std::string file;
+    if (!singleFile(args, file))
+        return kUsage;
+    std::string mask = args.value("mask").value_or(std::string(kFixedMask));
+    return runReported([&] {
+        std::optional<fs::FileStamp> stamp = fs::fileStamp(file);
+        NameLists lists;
+        if (!scanFile(file, lists).markerFound) {
+            printMessage(std::cerr, kNotPcadAscii);
+            return int(kRefused);
+        }
+        for (ListKind kind : kAllLists) {
+            lists[kind].tag = 2;  // old name ascending, as the window shows a file first
+            sortList(lists[kind]);
+        }
+        NameList& nets = lists[ListKind::Nets];
+        autoSelect(nets);
+        // A run that fails leaves some nets unnamed; nothing is saved then.
+        std::vector<Renamed> renamed = renameSelected(nets, mask);
+        std::string out;
+        for (const auto& [oldName, newName] : renamed)
+            out += oldName + "\t" + newName + "\n";
+        std::cout << out;
+        SaveOutcome outcome =
+            save(lists, file, args.flag("copy") ? SaveMode::Copy : SaveMode::Replace, stamp);
+        printMessage(outcome.saved() ? std::cout : std::cerr, outcome.message.text);
+        return int(outcome.saved() ? kDone : kRefused);
+    });
+}
+
+}  // namespace lorvane::cli
