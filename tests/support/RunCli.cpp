@@ -16,6 +16,11 @@ extern char** environ;
 namespace lorvane::test {
 
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runProgram(LORVANE_CLI, args, env);
+}
+
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
     TempDir dir;
     std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
     posix_spawn_file_actions_t actions;
@@ -26,7 +31,7 @@ CliResult runCli(const std::vector<std::string>& args, const std::vector<std::st
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
-    std::vector<std::string> argStore{LORVANE_CLI};
+    std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -51,7 +56,7 @@ CliResult runCli(const std::vector<std::string>& args, const std::vector<std::st
     envp.push_back(nullptr);
 
     pid_t pid;
-    int rc = posix_spawn(&pid, LORVANE_CLI, &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error(std::string("cannot start the CLI: ") + std::strerror(rc));

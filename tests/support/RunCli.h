@@ -14,5 +14,8 @@ struct CliResult {
 
 // Environment entries ("NAME=value") are added to the child's environment.
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same for another build of the command-line program.
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {});
 
 }  // namespace lorvane::test
