@@ -41,3 +41,30 @@ TEST(ShortcutScope, MainMenuKeysDoNotActFromTheEditor) {
 
 }  // namespace
 }  // namespace lorvane
+
+namespace lorvane {
+namespace {
+
+// Ctrl+A in a list is "Auto&select nets", not the list's own select-all.
+TEST(ShortcutScope, CtrlAInTheNetsListSelectsAutomatically) {
+    test::GuiHarness h;
+    std::string path = h.dir.write("b.pcb",
+                                   "ACCEL_ASCII\r\n(net \"NET00012\"\r\n(net \"CLK\"\r\n"
+                                   "(net \"A1\"\r\n");
+    h.start({QString::fromStdString(path)});
+    Tmain& m = h.main();
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.lvn->setFocus();
+    m.lvn->selectAll();
+    ASSERT_EQ(m.lvn->selectionModel()->selectedRows().size(), 3);
+    QTest::keyClick(m.lvn, Qt::Key_A, Qt::ControlModifier);
+    auto rows = m.lvn->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().row(), 2);  // NET00012, after A1 and CLK
+    m.hide();
+}
+
+}  // namespace
+}  // namespace lorvane
