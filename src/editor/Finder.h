@@ -7,8 +7,10 @@
 // (forwards) or start (backwards); a replace visits every occurrence, counts
 // it, and asks the confirmation while the prompt is in force.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "editor/SearchOptions.h"
 
@@ -39,12 +41,20 @@ class Finder {
 
   private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    // Prepares the text to look for.
+    void setPattern(const QString& search, const SearchOptions& options);
     // The next occurrence between from and to (from > to searches
     // backwards); its start, or -1. The target then holds the occurrence.
-    long find(const QByteArray& text, long from, long to) const;
+    long find(long from, long to) const;
+    // The control folds letter case for ASCII only in UTF-8 text; other
+    // letters are compared here, case-folded, on the control's own buffer.
+    long findFolded(long low, long high, bool backwards) const;
     void select(long start, long end, bool backwards);
 
     QsciScintilla& m_editor;
+    QByteArray m_what;        // UTF-8
+    std::u32string m_folded;  // case-folded, when this side does the matching
+    bool m_wholeWords = false;
 };
 
 }  // namespace lorvane
