@@ -23,13 +23,19 @@ namespace {
 
 constexpr int kBookmarkMargin = 1;
 
+// QScintilla sizes its styles in points: a character height designed in
+// pixels at 120 dpi.
+double designedPoints(int pixels) {
+    return pixels * 72.0 / 120.0;
+}
+
 // "Courier New" where it is installed, the system's fixed-width font elsewhere.
 QFont editorFont() {
     const QString courier = QStringLiteral("Courier New");
     QFont font = QFontDatabase::hasFamily(courier)
                      ? QFont(courier)
                      : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(fromDesigned(13));
+    font.setPointSizeF(designedPoints(13));
     return font;
 }
 
@@ -63,7 +69,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
     setMarginWidth(kBookmarkMargin, fromDesigned(18));
     setMarginMarkerMask(kBookmarkMargin, 0x3FF);
     QFont gutter(QStringLiteral("Terminal"));
-    gutter.setPixelSize(fromDesigned(11));
+    gutter.setPointSizeF(designedPoints(11));
     setMarginsFont(gutter);
     createBookmarks();
     // F1 reaches nothing in the text.

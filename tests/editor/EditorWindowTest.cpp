@@ -97,7 +97,11 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
               QFontDatabase::hasFamily(courier)
                   ? courier
                   : QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    EXPECT_EQ(se1.font().pixelSize(), 10);  // 13 at 120 dpi
+    // 13 pixels high at 120 dpi: 7.8 points, which the control's styles use.
+    EXPECT_DOUBLE_EQ(se1.font().pointSizeF(), 7.8);
+    EXPECT_EQ(
+        se1.send(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, QsciScintillaBase::STYLE_DEFAULT),
+        780);
     EXPECT_EQ(se1.send(QsciScintillaBase::SCI_GETHSCROLLBAR), 0);
     EXPECT_EQ(
         se1.send(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS),
