@@ -3,6 +3,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -54,9 +56,20 @@ QPixmap bookmarkGlyph(int number) {
     return pixmap;
 }
 
+// QScintilla's accessibility counts the characters from the start of the
+// text on every caret move, so at the end of a large file each move took a
+// noticeable time. The control is described as a plain editable text instead.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("lorvane::EditorControl") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 }  // namespace
 
 EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
+    // After QScintilla's own factory, so this one is asked first.
+    QAccessible::installFactory(plainAccessible);
     setUtf8(true);
     setFont(editorFont());
     send(SCI_SETHSCROLLBAR, 0);
@@ -81,9 +94,15 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
     }
     setAcceptDrops(true);
 
+    // Only the notices before a change: QScintilla answers each notice after
+    // a change by counting the characters from the start of the text, which
+    // made every keystroke and replacement at the end of a large file slow.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    markerDefine(SC_MARK_EMPTY, kEditedMarker);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int,
-                   int) { noteModification(position, type, linesAdded); });
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                noteModification(position, type, length);
+            });
     // Caret moves the program makes: trim once the notification is over.
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorControl::trimLeftLines,
             Qt::QueuedConnection);
@@ -98,7 +117,7 @@ void EditorControl::replaceAllText(std::string_view utf8) {
     send(SCI_EMPTYUNDOBUFFER);
     markerDeleteAll();
     send(SCI_GOTOPOS, 0);
-    m_editedLines.clear();
+    m_editedCount = 0;
 }
 
 std::string_view EditorControl::utf8Text() const {
@@ -112,7 +131,7 @@ void EditorControl::clearEverything() {
     send(SCI_EMPTYUNDOBUFFER);
     markerDeleteAll();
     setModified(false);
-    m_editedLines.clear();
+    m_editedCount = 0;
 }
 
 long EditorControl::positionAt(int line, int column) const {
@@ -140,42 +159,38 @@ void EditorControl::gotoPosition(long position) {
     send(SCI_SCROLLCARET);
 }
 
-void EditorControl::noteModification(int position, int type, int linesAdded) {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+void EditorControl::noteModification(int position, int type, int) {
+    // Undo and redo bring back what was there; they are not new edits.
+    if (m_programChanges > 0 || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) ||
+        (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
         return;
     const int line =
         static_cast<int>(send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
-    if (linesAdded != 0) {
-        for (int& l : m_editedLines) {
-            if (l > line)
-                l = std::max(line, l + linesAdded);
-        }
-    }
-    // Undo and redo bring back what was there; they are not new edits.
-    if (m_programChanges > 0 || (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+    if (markersAtLine(line) & (1u << kEditedMarker))
         return;
-    auto note = [this](int l) {
-        if (std::find(m_editedLines.begin(), m_editedLines.end(), l) == m_editedLines.end())
-            m_editedLines.push_back(l);
-    };
-    note(line);
-    if (linesAdded > 0)
-        note(line + linesAdded);
+    markerAdd(line, kEditedMarker);
+    ++m_editedCount;
 }
 
 void EditorControl::trimLeftLines() {
-    if (m_editedLines.empty() || m_programChanges > 0)
+    if (m_editedCount == 0 || m_programChanges > 0)
         return;
     int caretLine = 0, column = 0;
     getCursorPosition(&caretLine, &column);
-    std::vector<int> edited;
-    edited.swap(m_editedLines);
+    // Nothing was left while the caret stays on its line.
+    if (caretLine == m_checkedCaretLine && m_editedCount == 1)
+        return;
+    m_checkedCaretLine = caretLine;
     ProgramChange change(*this);
-    for (int line : edited) {
-        if (line == caretLine)
-            m_editedLines.push_back(line);
-        else
-            trimLine(line);
+    const unsigned mask = 1u << kEditedMarker;
+    m_editedCount = 0;
+    for (int line = markerFindNext(0, mask); line >= 0; line = markerFindNext(line + 1, mask)) {
+        if (line == caretLine) {
+            ++m_editedCount;
+            continue;
+        }
+        markerDelete(line, kEditedMarker);
+        trimLine(line);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QMenu;
 
@@ -75,11 +74,15 @@ class EditorControl : public QsciScintilla {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void noteModification(int position, int type, int linesAdded);
+    void noteModification(int position, int type, int length);
     void trimLine(int line);
     void createBookmarks();
 
-    std::vector<int> m_editedLines;  // 0-based lines the user changed
+    // The lines the user changed carry this marker, which moves with them
+    // as lines come and go; the gutter does not show it.
+    static constexpr int kEditedMarker = 20;
+    int m_editedCount = 0;        // markers set since the last trim
+    int m_checkedCaretLine = -1;  // the caret's line at the last trim
     int m_programChanges = 0;
 };
 
