@@ -7,13 +7,16 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 
@@ -93,6 +96,10 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
             c->setAlternateKey(0);
     }
     setAcceptDrops(true);
+    // Dragging the scroll bar shows the line that will be at the top.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(value + 1), this);
+    });
 
     // Only the notices before a change: QScintilla answers each notice after
     // a change by counting the characters from the start of the text, which

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include "core/FileSystem.h"
@@ -624,6 +626,11 @@ TEST(EditorWindow, ControlDefaults) {
     QCoreApplication::sendEvent(se1.viewport(), &menu);
     EXPECT_TRUE(h.editor().pm2->isVisible());
     h.editor().pm2->hide();
+
+    // Dragging the scroll bar names the line that comes to the top.
+    emit se1.verticalScrollBar()->sliderMoved(41);
+    EXPECT_EQ(QToolTip::text(), "Top Line: 42");
+    QToolTip::hideText();
 
     // Home goes to the first non-blank first.
     se1.setCursorPosition(3, 9);
