@@ -185,7 +185,7 @@ TEST(EditorWindow, SetEditfnSetsTheCaptionAndClearsTheMark) {
     Teform& e = h.editor();
     e.se1->setText("x");
     ASSERT_TRUE(e.isTextModified());
-    e.SetEditfn("/work/boards/board.pcb");
+    e.SetEditfn("/boards/board.pcb");
     EXPECT_EQ(e.windowTitle(), "Editor {board.pcb}");
     EXPECT_FALSE(e.isTextModified());
     e.SetEditfn("C:\\boards\\b2.pcb");
