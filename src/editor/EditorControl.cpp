@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
@@ -107,8 +106,8 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
     send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     markerDefine(SC_MARK_EMPTY, kEditedMarker);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                noteModification(position, type, length);
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                noteModification(position, type);
             });
     // Caret moves the program makes: trim once the notification is over.
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorControl::trimLeftLines,
@@ -166,7 +165,7 @@ void EditorControl::gotoPosition(long position) {
     send(SCI_SCROLLCARET);
 }
 
-void EditorControl::noteModification(int position, int type, int) {
+void EditorControl::noteModification(int position, int type) {
     // Undo and redo bring back what was there; they are not new edits.
     if (m_programChanges > 0 || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) ||
         (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))

@@ -74,7 +74,7 @@ class EditorControl : public QsciScintilla {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void noteModification(int position, int type, int length);
+    void noteModification(int position, int type);
     void trimLine(int line);
     void createBookmarks();
 
