@@ -327,7 +327,7 @@ void Tmain::Help1Click(QObject*) {
 }
 
 bool Tmain::FormCloseQuery() {
-    if (eform && eform->isTextModified() && !eform->closeQuery())
+    if (eform && eform->isTextModified() && !eform->FormCloseQuery())
         return false;
     QFile::remove(tempFolder() + QStringLiteral("lorvane_ncp_temp.txt"));
     return true;

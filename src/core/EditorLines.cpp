@@ -1,0 +1,177 @@
+#include "core/EditorLines.h"
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "core/Error.h"
+#include "core/FileSystem.h"
+
+namespace lorvane {
+
+std::string_view lineBreakBytes(LineBreak style) {
+    switch (style) {
+        case LineBreak::Cr:
+            return "\r";
+        case LineBreak::Lf:
+            return "\n";
+        case LineBreak::CrLf:
+            break;
+    }
+    return "\r\n";
+}
+
+LineBreak noteLineBreak(std::string_view text) {
+    bool cr = std::memchr(text.data(), '\r', text.size()) != nullptr;
+    bool lf = std::memchr(text.data(), '\n', text.size()) != nullptr;
+    if (cr && !lf)
+        return LineBreak::Cr;
+    if (lf && !cr)
+        return LineBreak::Lf;
+    return LineBreak::CrLf;
+}
+
+namespace {
+
+// True when every line break of the text already is of the style.
+bool usesOnly(std::string_view text, LineBreak style) {
+    switch (style) {
+        case LineBreak::Cr:
+            return text.find('\n') == std::string_view::npos;
+        case LineBreak::Lf:
+            return text.find('\r') == std::string_view::npos;
+        case LineBreak::CrLf:
+            break;
+    }
+    for (std::size_t i = text.find_first_of("\r\n"); i != std::string_view::npos;
+         i = text.find_first_of("\r\n", i + 1)) {
+        if (text[i] == '\n' || i + 1 == text.size() || text[i + 1] != '\n')
+            return false;
+        ++i;  // the LF of this CR LF
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string withLineBreaks(std::string_view text, LineBreak style) {
+    if (usesOnly(text, style))
+        return std::string(text);
+    std::string_view brk = lineBreakBytes(style);
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t i = text.find_first_of("\r\n", start);
+        if (i == std::string_view::npos) {
+            out.append(text.substr(start));
+            return out;
+        }
+        out.append(text.substr(start, i - start));
+        out.append(brk);
+        start = i + 1;
+        if (text[i] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+}
+
+EditorFile readEditorFile(const std::string& path, std::string_view shownPath) {
+    EditorFile file;
+    try {
+        fs::InputFile in(path);
+        long long size = in.size();
+        file.bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        std::size_t got = 0;
+        while (got < file.bytes.size()) {
+            std::size_t n = in.read(file.bytes.data() + got, file.bytes.size() - got);
+            if (n == 0)
+                break;
+            got += n;
+        }
+        file.bytes.resize(got);
+        // Whatever the reported size left out (a file that grew, a pipe).
+        char block[1 << 16];
+        while (std::size_t n = in.read(block, sizeof block))
+            file.bytes.append(block, n);
+    } catch (const IoError&) {
+        throw IoError(formatMessage("Cannot open file %s", std::string(shownPath)));
+    }
+    file.lineBreak = noteLineBreak(file.bytes);
+    return file;
+}
+
+void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath) {
+    namespace stdfs = std::filesystem;
+    const IoError cannotCreate(formatMessage("Cannot create file %s", std::string(shownPath)));
+    std::error_code ec;
+    // A link stays a link: the file it points to gets the new content.
+    std::string target = path;
+    if (stdfs::is_symlink(path, ec)) {
+        stdfs::path resolved = stdfs::canonical(path, ec);
+        if (!ec)
+            target = resolved.string();
+    }
+    stdfs::file_status status = stdfs::status(target, ec);
+    bool existing = !ec && stdfs::exists(status);
+    if (existing) {
+        // Replacing by rename would get past a write-protected file.
+        constexpr auto anyWrite =
+            stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write;
+        if (stdfs::is_directory(status) || (status.permissions() & anyWrite) == stdfs::perms::none)
+            throw cannotCreate;
+    }
+    std::string temp = target + ".lorvane~";
+    std::optional<fs::OutputFile> out;
+    try {
+        out.emplace(temp);
+    } catch (const IoError&) {
+        throw cannotCreate;
+    }
+    try {
+        out->write(bytes.data(), bytes.size());
+        out->finish();
+        if (existing)
+            stdfs::permissions(temp, status.permissions(), ec);  // best effort
+        fs::replace(temp, target);
+    } catch (...) {
+        out.reset();
+        try {
+            fs::remove(temp);
+        } catch (const IoError&) {
+            // The failure that matters is the one being reported.
+        }
+        throw;
+    }
+}
+
+std::optional<int> parseWholeNumber(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+}  // namespace lorvane

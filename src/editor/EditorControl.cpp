@@ -1,0 +1,329 @@
+#include "editor/EditorControl.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QUrl>
+#include <algorithm>
+
+#include "editor/DesignedUnits.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr int kBookmarkMargin = 1;
+
+// QScintilla sizes its styles in points: a character height designed in
+// pixels at 120 dpi.
+double designedPoints(int pixels) {
+    return pixels * 72.0 / 120.0;
+}
+
+// "Courier New" where it is installed, the system's fixed-width font elsewhere.
+QFont editorFont() {
+    const QString courier = QStringLiteral("Courier New");
+    QFont font = QFontDatabase::hasFamily(courier)
+                     ? QFont(courier)
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(designedPoints(13));
+    return font;
+}
+
+QPixmap bookmarkGlyph(int number) {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setPen(Qt::darkBlue);
+    p.setBrush(QColor(255, 255, 200));
+    p.drawRect(0, 0, 11, 11);
+    QFont f = p.font();
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
+    return pixmap;
+}
+
+// QScintilla's accessibility counts the characters from the start of the
+// text on every caret move, so at the end of a large file each move took a
+// noticeable time. The control is described as a plain editable text instead.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("lorvane::EditorControl") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+}  // namespace
+
+EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
+    // After QScintilla's own factory, so this one is asked first.
+    QAccessible::installFactory(plainAccessible);
+    setUtf8(true);
+    setFont(editorFont());
+    send(SCI_SETHSCROLLBAR, 0);
+    // The caret may stand beyond the end of a line, also in a column block.
+    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE | SCVS_RECTANGULARSELECTION);
+    // The gutter holds the bookmarks only.
+    setMarginWidth(0, 0);
+    setMarginWidth(2, 0);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginWidth(kBookmarkMargin, fromDesigned(18));
+    setMarginMarkerMask(kBookmarkMargin, 0x3FF);
+    QFont gutter(QStringLiteral("Terminal"));
+    gutter.setPointSizeF(designedPoints(11));
+    setMarginsFont(gutter);
+    createBookmarks();
+    // F1 reaches nothing in the text.
+    for (QsciCommand* c : standardCommands()->commands()) {
+        if (c->key() == Qt::Key_F1)
+            c->setKey(0);
+        if (c->alternateKey() == Qt::Key_F1)
+            c->setAlternateKey(0);
+    }
+    setAcceptDrops(true);
+    // Dragging the scroll bar shows the line that will be at the top.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this](int value) {
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Top Line: %1").arg(value + 1), this);
+    });
+
+    // Only the notices before a change: QScintilla answers each notice after
+    // a change by counting the characters from the start of the text, which
+    // made every keystroke and replacement at the end of a large file slow.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    markerDefine(SC_MARK_EMPTY, kEditedMarker);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                noteModification(position, type);
+            });
+    // Caret moves the program makes: trim once the notification is over.
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorControl::trimLeftLines,
+            Qt::QueuedConnection);
+}
+
+void EditorControl::replaceAllText(std::string_view utf8) {
+    ProgramChange change(*this);
+    send(SCI_SETUNDOCOLLECTION, 0);
+    send(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_EMPTYUNDOBUFFER);
+    markerDeleteAll();
+    send(SCI_GOTOPOS, 0);
+    m_editedCount = 0;
+}
+
+std::string_view EditorControl::utf8Text() const {
+    const char* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return {text, static_cast<std::size_t>(send(SCI_GETLENGTH))};
+}
+
+void EditorControl::clearEverything() {
+    ProgramChange change(*this);
+    clear();
+    send(SCI_EMPTYUNDOBUFFER);
+    markerDeleteAll();
+    setModified(false);
+    m_editedCount = 0;
+}
+
+long EditorControl::positionAt(int line, int column) const {
+    long start = send(SCI_POSITIONFROMLINE, static_cast<unsigned long>(std::max(line, 0)));
+    long end = send(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(std::max(line, 0)));
+    if (start < 0)
+        return send(SCI_GETLENGTH);
+    long pos = send(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), std::max(column, 0));
+    // Past the end of the line (or of the text) the column stops at the line's end.
+    if (pos < start || pos > end || (pos == 0 && column > 0))
+        return end;
+    return pos;
+}
+
+void EditorControl::lineColumnOf(long position, int& line, int& column) const {
+    lineIndexFromPosition(static_cast<int>(position), &line, &column);
+}
+
+long EditorControl::caretPosition() const {
+    return send(SCI_GETCURRENTPOS);
+}
+
+void EditorControl::gotoPosition(long position) {
+    send(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+    send(SCI_SCROLLCARET);
+}
+
+void EditorControl::noteModification(int position, int type) {
+    // Undo and redo bring back what was there; they are not new edits.
+    if (m_programChanges > 0 || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) ||
+        (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)))
+        return;
+    const int line =
+        static_cast<int>(send(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    if (markersAtLine(line) & (1u << kEditedMarker))
+        return;
+    markerAdd(line, kEditedMarker);
+    ++m_editedCount;
+}
+
+void EditorControl::trimLeftLines() {
+    if (m_editedCount == 0 || m_programChanges > 0)
+        return;
+    int caretLine = 0, column = 0;
+    getCursorPosition(&caretLine, &column);
+    // Nothing was left while the caret stays on its line.
+    if (caretLine == m_checkedCaretLine && m_editedCount == 1)
+        return;
+    m_checkedCaretLine = caretLine;
+    ProgramChange change(*this);
+    const unsigned mask = 1u << kEditedMarker;
+    m_editedCount = 0;
+    for (int line = markerFindNext(0, mask); line >= 0; line = markerFindNext(line + 1, mask)) {
+        if (line == caretLine) {
+            ++m_editedCount;
+            continue;
+        }
+        markerDelete(line, kEditedMarker);
+        trimLine(line);
+    }
+}
+
+void EditorControl::trimLine(int line) {
+    if (line < 0 || line >= lines())
+        return;
+    const long start = send(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = send(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    long keep = end;
+    while (keep > start) {
+        long c = send(SCI_GETCHARAT, static_cast<unsigned long>(keep - 1));
+        if (c != ' ' && c != '\t')
+            break;
+        --keep;
+    }
+    if (keep == end)
+        return;
+    send(SCI_SETTARGETRANGE, static_cast<unsigned long>(keep), end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
+}
+
+void EditorControl::createBookmarks() {
+    for (int n = 0; n < 10; ++n) {
+        markerDefine(bookmarkGlyph(n), n);
+        auto* set = new QAction(this);
+        set->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | static_cast<Qt::Key>(Qt::Key_0 + n)));
+        set->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(set, &QAction::triggered, this, [this, n] { toggleBookmark(n); });
+        addAction(set);
+        auto* go = new QAction(this);
+        go->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + n)));
+        go->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(go, &QAction::triggered, this, [this, n] { gotoBookmark(n); });
+        addAction(go);
+    }
+}
+
+void EditorControl::toggleBookmark(int number) {
+    int line = 0, column = 0;
+    getCursorPosition(&line, &column);
+    if (markersAtLine(line) & (1u << number)) {
+        markerDelete(line, number);
+        return;
+    }
+    markerDeleteAll(number);  // one line per bookmark
+    markerAdd(line, number);
+}
+
+void EditorControl::gotoBookmark(int number) {
+    int line = markerFindNext(0, 1u << number);
+    if (line >= 0)
+        gotoPosition(positionAt(line, 0));
+}
+
+void EditorControl::contextMenuEvent(QContextMenuEvent* event) {
+    if (popupMenu)
+        popupMenu->popup(event->globalPos());
+    event->accept();
+}
+
+void EditorControl::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void EditorControl::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void EditorControl::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasUrls()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    if (onDropFiles)
+        onDropFiles(paths);
+}
+
+void EditorControl::keyPressEvent(QKeyEvent* event) {
+    QsciScintilla::keyPressEvent(event);
+    trimLeftLines();
+}
+
+namespace {
+
+// QScintilla makes a column block of a Ctrl-drag on this platform; the
+// editor's users hold Alt for it.
+template <class Handler>
+void withAltAsColumnKey(QMouseEvent* event, Handler handler) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
+        handler(event);
+        return;
+    }
+    QMouseEvent column(event->type(), event->position(), event->scenePosition(),
+                       event->globalPosition(), event->button(), event->buttons(),
+                       (mods & ~Qt::AltModifier) | Qt::ControlModifier);
+    handler(&column);
+    event->setAccepted(column.isAccepted());
+}
+
+}  // namespace
+
+void EditorControl::mousePressEvent(QMouseEvent* event) {
+    withAltAsColumnKey(event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+}
+
+void EditorControl::mouseMoveEvent(QMouseEvent* event) {
+    withAltAsColumnKey(event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
+}
+
+void EditorControl::mouseReleaseEvent(QMouseEvent* event) {
+    QsciScintilla::mouseReleaseEvent(event);
+    trimLeftLines();
+}
+
+}  // namespace lorvane

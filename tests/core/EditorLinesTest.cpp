@@ -1,0 +1,175 @@
+#include "core/EditorLines.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+
+#include "core/Codepage.h"
+#include "core/Error.h"
+#include "core/FileSystem.h"
+#include "support/TestSupport.h"
+
+namespace lorvane {
+namespace {
+
+struct BreakCase {
+    const char* name;
+    std::string text;
+    LineBreak noted;
+    std::string saved;  // the text written back with the noted style
+};
+
+class EditorLineBreaks : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(EditorLineBreaks, NotedStyleAndWriteBack) {
+    const BreakCase& c = GetParam();
+    EXPECT_EQ(noteLineBreak(c.text), c.noted);
+    EXPECT_EQ(withLineBreaks(c.text, c.noted), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EditorLineBreaks,
+    ::testing::Values(BreakCase{"Empty", "", LineBreak::CrLf, ""},
+                      BreakCase{"NoBreak", "abc", LineBreak::CrLf, "abc"},
+                      BreakCase{"CrLfWithFinalBreak", "a\r\nb\r\n", LineBreak::CrLf, "a\r\nb\r\n"},
+                      BreakCase{"CrLfWithoutFinalBreak", "a\r\n\r\nb", LineBreak::CrLf,
+                                "a\r\n\r\nb"},
+                      BreakCase{"LfOnly", "a\nb\n\n", LineBreak::Lf, "a\nb\n\n"},
+                      BreakCase{"CrOnly", "a\rb\r", LineBreak::Cr, "a\rb\r"},
+                      BreakCase{"MixedBecomesCrLf", "a\nb\rc\r\nd\n\re", LineBreak::CrLf,
+                                "a\r\nb\r\nc\r\nd\r\n\r\ne"},
+                      BreakCase{"LfCrIsTwoBreaks", "a\n\rb", LineBreak::CrLf, "a\r\n\r\nb"},
+                      BreakCase{"CrLfAndLoneCrAtEnd", "a\r\nb\r", LineBreak::CrLf, "a\r\nb\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditorLines, JoinsWithAnyStyle) {
+    EXPECT_EQ(withLineBreaks("a\r\nb\nc\r", LineBreak::Lf), "a\nb\nc\n");
+    EXPECT_EQ(withLineBreaks("a\r\nb\nc", LineBreak::Cr), "a\rb\rc");
+}
+
+// Every byte decodes into the editor's UTF-8 text and encodes back unchanged.
+TEST(EditorLines, EveryByteSurvivesTheCodePages) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+        if (b % 16 == 15)
+            bytes += "\r\n";
+    }
+    for (int id : {1250, 1251, 1252}) {
+        const Codepage& cp = Codepage::get(id);
+        std::string utf8 = cp.toUtf8(bytes);
+        std::string back = withLineBreaks(cp.fromUtf8(utf8), noteLineBreak(bytes));
+        EXPECT_EQ(back, bytes) << id;
+    }
+}
+
+TEST(EditorLines, ReadsBytesAndNotesTheStyle) {
+    test::TempDir dir;
+    std::string text = "x\xC0\xFF\ny\n";
+    EditorFile f = readEditorFile(dir.write("a.pcb", text), "a.pcb");
+    EXPECT_EQ(f.bytes, text);
+    EXPECT_EQ(f.lineBreak, LineBreak::Lf);
+}
+
+TEST(EditorLines, MissingFileCannotBeOpened) {
+    test::TempDir dir;
+    try {
+        readEditorFile(dir.file("none.pcb"), "C:\\none.pcb");
+        FAIL();
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file C:\\none.pcb");
+    }
+}
+
+TEST(EditorLines, WritesTheWholeTextAndLeavesNoTemporaryFile) {
+    test::TempDir dir;
+    std::string path = dir.write("a.pcb", "old content that is longer");
+    writeEditorFile(path, "new\r\n", "a.pcb");
+    EXPECT_EQ(test::readFile(path), "new\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+struct FaultCase {
+    const char* name;
+    fs::Op op;
+    const char* error;
+};
+
+class EditorWriteFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(EditorWriteFaults, LeaveTheOldFileAsItWas) {
+    const FaultCase& c = GetParam();
+    test::TempDir dir;
+    std::string path = dir.write("a.pcb", "old");
+    fs::setFaultHook([&](fs::Op op) { return op == c.op; });
+    try {
+        writeEditorFile(path, "new", "a.pcb");
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+    }
+    fs::setFaultHook({});
+    EXPECT_EQ(test::readFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ops, EditorWriteFaults,
+    ::testing::Values(FaultCase{"Open", fs::Op::Open, "Cannot create file a.pcb"},
+                      FaultCase{"Write", fs::Op::Write, "Disk full"},
+                      FaultCase{"Sync", fs::Op::Sync, "Disk full"},
+                      FaultCase{"Replace", fs::Op::Replace, "File access denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditorLines, WriteProtectedFileAndMissingFolderCannotBeCreated) {
+    test::TempDir dir;
+    std::string path = dir.write("ro.pcb", "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_THROW(
+        {
+            try {
+                writeEditorFile(path, "new", "ro.pcb");
+            } catch (const IoError& e) {
+                EXPECT_STREQ(e.what(), "Cannot create file ro.pcb");
+                throw;
+            }
+        },
+        IoError);
+    EXPECT_EQ(test::readFile(path), "old");
+    EXPECT_THROW(writeEditorFile(dir.file("no/such/folder.pcb"), "x", "f"), IoError);
+}
+
+TEST(EditorLines, WritesThroughALink) {
+    test::TempDir dir;
+    std::string real = dir.write("real.pcb", "old");
+    std::string link = dir.file("link.pcb");
+    std::filesystem::create_symlink(real, link);
+    writeEditorFile(link, "new", "link.pcb");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(test::readFile(real), "new");
+}
+
+TEST(EditorLines, WholeNumbers) {
+    struct {
+        const char* text;
+        std::optional<int> value;
+    } cases[] = {{"500", 500},
+                 {" 12 ", 12},
+                 {"-3", -3},
+                 {"+7", 7},
+                 {"0", 0},
+                 {"2147483647", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 {"abc", {}},
+                 {"", {}},
+                 {"12a", {}},
+                 {"1 2", {}},
+                 {"-", {}},
+                 {"2147483648", {}},
+                 {"99999999999999999999", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(parseWholeNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace lorvane
