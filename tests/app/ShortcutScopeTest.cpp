@@ -30,11 +30,19 @@ TEST(ShortcutScope, MainMenuKeysDoNotActFromTheEditor) {
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     QWidget* target = editor.focusWidget() ? editor.focusWidget() : &editor;
+    // The editor's own F2 and Ctrl+O answer: its save dialog (the text has no
+    // file yet) and its open dialog, both cancelled here.
+    std::size_t asked = h.prompter.fileRequests.size();
+    h.prompter.answerSave(std::nullopt);
+    h.prompter.answerOpen(std::nullopt);
     QTest::keyClick(target, Qt::Key_F2);
     QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(saves.count(), 0);
     EXPECT_EQ(loads.count(), 1);
+    ASSERT_EQ(h.prompter.fileRequests.size(), asked + 2);
+    EXPECT_TRUE(h.prompter.fileRequests[asked].forSave);
+    EXPECT_TRUE(h.prompter.allUsed());
     editor.hide();
     m.hide();
 }
