@@ -71,9 +71,12 @@ std::string Codepage::fromUtf8(std::string_view utf8) const {
         char32_t u;
         std::size_t len;
         if (c < 0x80) {
-            u = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
+            // ASCII is the same in all three pages: no table search.
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
             u = c & 0x1F;
             len = 2;
         } else if ((c & 0xF0) == 0xE0) {
