@@ -21,14 +21,8 @@ int runAutorename(const Args& args) {
     return runReported([&] {
         std::optional<fs::FileStamp> stamp = fs::fileStamp(file);
         NameLists lists;
-        if (!scanFile(file, lists).markerFound) {
-            printMessage(std::cerr, kNotPcadAscii);
+        if (!loadLists(file, lists))
             return int(kRefused);
-        }
-        for (ListKind kind : kAllLists) {
-            lists[kind].tag = 2;  // old name ascending, as the window shows a file first
-            sortList(lists[kind]);
-        }
         NameList& nets = lists[ListKind::Nets];
         autoSelect(nets);
         // A run that fails leaves some nets unnamed; nothing is saved then.

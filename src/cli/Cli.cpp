@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "core/Error.h"
+#include "namelists/Scan.h"
+#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
 
@@ -69,6 +71,18 @@ bool singleFile(const Args& args, std::string& file) {
         return false;
     }
     file = args.positional().front();
+    return true;
+}
+
+bool loadLists(const std::string& file, NameLists& lists) {
+    if (!scanFile(file, lists).markerFound) {
+        printMessage(std::cerr, kNotPcadAscii);
+        return false;
+    }
+    for (ListKind kind : kAllLists) {
+        lists[kind].tag = 2;
+        sortList(lists[kind]);
+    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "namelists/NameList.h"
+
 namespace lorvane::cli {
 
 enum Exit : int { kDone = 0, kUsage = 1, kRefused = 2, kIoFailure = 3 };
@@ -48,6 +50,11 @@ void printMessage(std::ostream& out, const std::string& text);
 int runReported(const std::function<int()>& body);
 // The one FILE argument of a command, or a usage error.
 bool singleFile(const Args& args, std::string& file);
+
+// Scans the file into the lists and orders each by old name ascending, as
+// the window shows a file right after start. False, with the refusal
+// printed, when the file is not a P-CAD ASCII file. Throws IoError.
+bool loadLists(const std::string& file, NameLists& lists);
 
 // The commands, in the order --help lists them.
 const std::vector<Command>& commands();

@@ -96,14 +96,8 @@ int runRename(const Args& args) {
         }
         std::optional<fs::FileStamp> stamp = fs::fileStamp(file);
         NameLists lists;
-        if (!scanFile(file, lists).markerFound) {
-            printMessage(std::cerr, kNotPcadAscii);
+        if (!loadLists(file, lists))
             return int(kRefused);
-        }
-        for (ListKind kind : kAllLists) {
-            lists[kind].tag = 2;  // old name ascending, as the window shows a file first
-            sortList(lists[kind]);
-        }
         std::vector<RenameByOldName> items;
         items.reserve(lines.size());
         for (const MapLine& m : lines)

@@ -14,17 +14,11 @@ int runScan(const Args& args) {
         return kUsage;
     return runReported([&] {
         NameLists lists;
-        ScanOutcome outcome = scanFile(file, lists);
-        if (!outcome.markerFound) {
-            printMessage(std::cerr, kNotPcadAscii);
+        if (!loadLists(file, lists))
             return int(kRefused);
-        }
         std::string out;
         for (ListKind kind : kAllLists) {
-            NameList& list = lists[kind];
-            list.tag = 2;  // old name ascending, as after start
-            sortList(list);
-            for (const Entry& e : list.entries()) {
+            for (const Entry& e : lists[kind].entries()) {
                 out += listId(kind);
                 out += '\t';
                 out += std::to_string(e.line);
