@@ -7,9 +7,7 @@
 #include "core/FileSystem.h"
 #include "namelists/Renaming.h"
 #include "namelists/Rewrite.h"
-#include "namelists/Scan.h"
 #include "namelists/Selection.h"
-#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
 

@@ -9,8 +9,6 @@
 #include "core/FileSystem.h"
 #include "namelists/Editing.h"
 #include "namelists/Rewrite.h"
-#include "namelists/Scan.h"
-#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
 

@@ -3,8 +3,6 @@
 #include <iostream>
 
 #include "cli/Cli.h"
-#include "namelists/Scan.h"
-#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
 
