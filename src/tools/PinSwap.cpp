@@ -109,7 +109,7 @@ std::optional<int> readPcadInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
+PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output) {
     PinSwapOutcome outcome;
     int pinIndex = 0;
     std::string line;
@@ -143,9 +143,13 @@ PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
                 ++outcome.partCounts;
             }
         }
-        output.writeLine(line);
+        output(line);
     }
     return outcome;
+}
+
+PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
+    return makeSwapable(input, [&output](std::string_view line) { output.writeLine(line); });
 }
 
 PinSwapOutcome makeSwapableFile(const std::string& path) {

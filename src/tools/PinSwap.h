@@ -8,6 +8,7 @@
 
 #include "core/LineReader.h"
 #include "core/Message.h"
+#include "tools/RewriteInPlace.h"
 
 namespace lorvane {
 
@@ -24,6 +25,7 @@ struct PinSwapOutcome {
 
 // Copies every line, rebuilt where needed. A line that fails a check throws
 // FormatError with its line number; what was written so far stays written.
+PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output);
 PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output);
 
 // The pass over a file: the new text goes to its temporary file, which then

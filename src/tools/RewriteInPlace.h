@@ -3,9 +3,15 @@
 // to a temporary file beside it, and only a finished temporary file takes the
 // file's place, by one atomic replace.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace lorvane {
+
+// Receives each output line of a pass, without its line end: a file writer
+// in the passes over files, memory in tests and fuzzing.
+using LineSink = std::function<void(std::string_view)>;
 
 // The temporary file of a pass over `path`: the path with ".pcb" appended
 // ("lib.lia" gives "lib.lia.pcb").

@@ -46,7 +46,7 @@ std::string nextPostfix(ValueStore& store) {
     return postfixAfter(store.readString(kPostfixValue));
 }
 
-UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
+UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::string_view postfix) {
     UniqueOutcome outcome;
     std::string line;
     while (input.next(line)) {
@@ -55,7 +55,7 @@ UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_v
             outcome.markerFound = false;
             return outcome;
         }
-        output.writeLine(line);
+        output(line);
         // The line after a compDef line is done here: it is never itself
         // taken as a compDef line.
         if (line.find(kCompDefKey) != std::string::npos && input.next(line)) {
@@ -64,10 +64,15 @@ UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_v
                 insertInto(line, postfix);
                 ++outcome.names;
             }
-            output.writeLine(line);
+            output(line);
         }
     }
     return outcome;
+}
+
+UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
+    return insertPostfix(
+        input, [&output](std::string_view line) { output.writeLine(line); }, postfix);
 }
 
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,

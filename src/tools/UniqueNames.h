@@ -10,6 +10,7 @@
 #include "core/LineReader.h"
 #include "core/Message.h"
 #include "core/ValueStore.h"
+#include "tools/RewriteInPlace.h"
 
 namespace lorvane {
 
@@ -33,6 +34,7 @@ struct UniqueOutcome {
 
 // Copies every line, inserting the postfix into the originalName on the line
 // right after each compDef line. Stops at a first line without the marker.
+UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::string_view postfix);
 UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix);
 
 // The pass over a file through its temporary file. Only once the file has

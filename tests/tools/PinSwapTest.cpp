@@ -13,19 +13,14 @@ namespace {
 
 namespace sfs = std::filesystem;
 
+// The pass in memory; the file-level tests below take the file writer's way.
 std::string swapText(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     std::string out;
-    {
-        test::TempDir dir;
-        std::string path = dir.file("out");
-        {
-            TextFileWriter writer(path);
-            makeSwapable(reader, writer.lines());
-            writer.finish();
-        }
-        out = test::readFile(path);
-    }
+    makeSwapable(reader, [&out](std::string_view line) {
+        out += line;
+        out += "\r\n";
+    });
     return out;
 }
 

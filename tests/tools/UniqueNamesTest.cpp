@@ -32,19 +32,20 @@ class MemoryStore : public ValueStore {
     bool refuseWrites = false;
 };
 
+// The pass in memory; the file-level tests below take the file writer's way.
 std::string uniqueText(const std::string& text, const char* postfix, int* names = nullptr) {
     auto reader = LineReader::fromMemory(text);
-    test::TempDir dir;
-    std::string path = dir.file("out");
-    UniqueOutcome outcome;
-    {
-        TextFileWriter writer(path);
-        outcome = insertPostfix(reader, writer.lines(), postfix);
-        writer.finish();
-    }
+    std::string out;
+    UniqueOutcome outcome = insertPostfix(
+        reader,
+        [&out](std::string_view line) {
+            out += line;
+            out += "\r\n";
+        },
+        postfix);
     if (names)
         *names = outcome.names;
-    return test::readFile(path);
+    return out;
 }
 
 TEST(UniqueNames, PostfixSequence) {

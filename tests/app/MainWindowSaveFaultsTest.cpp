@@ -1,0 +1,260 @@
+// Write failures of "&Save" and "Save a copy": every write-side file
+// operation of a save is made to fail in turn, and real conditions (the
+// loaded file deleted or turned into a folder after the load, the output
+// name taken by a folder, a read-only file). Each time the loaded file stays
+// byte for byte, the error box names the failure, no success message shows,
+// nothing is stored in the settings, the renamings stay listed with both
+// save commands enabled, and saving again then goes through.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+#include <set>
+
+#include "app/MainWindow.h"
+#include "core/Error.h"
+#include "platform/QtText.h"
+#include "support/FaultPlan.h"
+#include "support/GuiHarness.h"
+
+namespace lorvane {
+namespace {
+
+namespace sfs = std::filesystem;
+using test::FailurePoint;
+using test::GuiHarness;
+
+const char* const kBoard =
+    "ACCEL_ASCII \"board.pcb\"\r\n"
+    "(net \"CLK\"\r\n"
+    "(net \"GND\"\r\n"
+    "(pad (padStyleRef \"P1\") (netNameRef \"clk\"))\r\n";
+const char* const kRenamed =
+    "ACCEL_ASCII \"board.pcb\"\r\n"
+    "(net \"CLOCK\"\r\n"
+    "(net \"GND\"\r\n"
+    "(pad (padStyleRef \"P1\") (netNameRef \"CLOCK\"))\r\n";
+
+Message errorBox(const std::string& text) {
+    return Message{"Lorvane", errorBoxText(text), Icon::Error, Buttons::Ok};
+}
+
+std::string failureText(fs::Op op) {
+    switch (op) {
+        case fs::Op::Open:
+            return "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" "
+                   "is unchanged";
+        case fs::Op::Replace:
+            return "File \"board.pcb\" could not be replaced: File access denied\rThe rewritten "
+                   "text is kept in \"board.pcb.pcb\"; \"board.pcb\" itself is unchanged";
+        default:
+            return std::string("File \"board.pcb.pcb\" could not be written: ") +
+                   test::faultText(op) + "\rFile \"board.pcb\" is unchanged";
+    }
+}
+
+struct SaveCommand {
+    const char* name;
+    QAction* Tmain::*item;
+    bool replaces;  // "&Save"; "Save a copy" leaves the loaded file
+    const char* done;
+};
+
+void PrintTo(const SaveCommand& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SaveCommand kCommands[] = {
+    {"Save", &Tmain::Save1, true, "File \"board.pcb\"\rwas rewritten."},
+    {"SaveACopy", &Tmain::Saveas1, false, "File \"board.pcb.pcb\"\rwas created."},
+};
+
+// A board loaded in the window with one net renamed, CLK to CLOCK.
+struct LoadedBoard {
+    GuiHarness h;
+    std::string path;
+    std::string output;
+    LoadedBoard() {
+        path = h.dir.write("board.pcb", kBoard);
+        output = path + ".pcb";
+        h.start({pathToQString(path)});
+        rename();
+    }
+    Tmain& m() { return h.main(); }
+    void rename() {
+        QAbstractItemModel* model = m().lvn->model();
+        ASSERT_EQ(model->index(0, 1).data().toString(), "CLK");
+        model->setData(model->index(0, 0), QStringLiteral("clock"), Qt::EditRole);
+    }
+    // The file as it was, loaded again and renamed again.
+    void reload() {
+        sfs::remove(output);
+        test::writeFile(path, kBoard);
+        load();
+        h.prompter.messages.clear();
+    }
+    // "&Load..." of the board, then the renaming.
+    void load() {
+        h.prompter.answerOpen(pathToQString(path));
+        m().Load1->trigger();
+        rename();
+    }
+    // What the settings hold on disk; a stored value would show here.
+    std::string settings() {
+        std::string ini = h.dir.file("settings.ini");
+        return sfs::exists(ini) ? test::readFile(ini) : std::string();
+    }
+    // A failed save leaves the renaming listed and both commands ready.
+    void expectReadyToSaveAgain() {
+        EXPECT_TRUE(m().Save1->isEnabled());
+        EXPECT_TRUE(m().Saveas1->isEnabled());
+        EXPECT_EQ(m().windowTitle(), "Lorvane {board.pcb}");
+        ASSERT_EQ(m().lvn->model()->rowCount(), 1);
+        EXPECT_EQ(m().lvn->model()->index(0, 0).data().toString(), "CLOCK");
+    }
+    // A completed save: the report, the new text where it belongs, the lists
+    // emptied and the commands disabled.
+    void expectSaved(const SaveCommand& c) {
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0], Message::info(c.done));
+        if (c.replaces) {
+            EXPECT_EQ(test::readFile(path), kRenamed);
+            EXPECT_FALSE(sfs::exists(output));
+        } else {
+            EXPECT_EQ(test::readFile(path), kBoard);
+            EXPECT_EQ(test::readFile(output), kRenamed);
+        }
+        for (ListKind k : kAllLists)
+            EXPECT_EQ(m().listView(k)->model()->rowCount(), 0);
+        EXPECT_FALSE(m().Save1->isEnabled());
+        EXPECT_EQ(m().windowTitle(), "Lorvane ");
+    }
+};
+
+class SaveWriteFaults : public ::testing::TestWithParam<SaveCommand> {};
+
+TEST_P(SaveWriteFaults, EveryFailurePointIsReportedAndTheSaveCanBeRepeated) {
+    const SaveCommand& c = GetParam();
+    LoadedBoard b;
+    QAction* item = b.m().*c.item;
+    const std::string settings = b.settings();
+
+    std::set<fs::Op> seen;
+    std::size_t points = test::forEachFailurePoint(
+        [&] { b.reload(); }, [&] { item->trigger(); },
+        [&](const FailurePoint& p) {
+            SCOPED_TRACE(test::describe(p));
+            seen.insert(p.op);
+            EXPECT_EQ(test::readFile(b.path), kBoard);
+            ASSERT_EQ(b.h.prompter.messages.size(), 1u);
+            EXPECT_EQ(b.h.prompter.messages[0], errorBox(failureText(p.op)));
+            // Only a complete output is left behind, and only when the
+            // replace itself failed.
+            EXPECT_EQ(sfs::exists(b.output), p.op == fs::Op::Replace);
+            if (p.op == fs::Op::Replace) {
+                EXPECT_EQ(test::readFile(b.output), kRenamed);
+            }
+            EXPECT_EQ(b.settings(), settings);
+            b.expectReadyToSaveAgain();
+
+            b.h.prompter.messages.clear();
+            item->trigger();
+            b.expectSaved(c);
+        });
+    std::set<fs::Op> expected = {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close};
+    if (c.replaces)
+        expected.insert(fs::Op::Replace);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(points, expected.size());
+}
+
+// What happens to the files between the load and the save, and how the user
+// puts it right again.
+struct Condition {
+    const char* name;
+    void (*make)(const std::string& path);
+    void (*undo)(const std::string& path);
+    const char* replaceError;
+    const char* copyError;  // nullptr: "Save a copy" goes through
+    bool loadAgain;         // the loaded file changed: the user loads it again
+};
+
+const Condition kConditions[] = {
+    {"loaded file deleted", [](const std::string& p) { sfs::remove(p); },
+     [](const std::string& p) { test::writeFile(p, kBoard); },
+     "File \"board.pcb\" is no longer there\rIt was moved or deleted after it was loaded; "
+     "nothing was written",
+     "File \"board.pcb\" is no longer there\rIt was moved or deleted after it was loaded; "
+     "nothing was written",
+     true},
+    {"loaded file turned into a folder",
+     [](const std::string& p) {
+         sfs::remove(p);
+         sfs::create_directory(p);
+     },
+     [](const std::string& p) {
+         sfs::remove(p);
+         test::writeFile(p, kBoard);
+     },
+     "File \"board.pcb\" has changed since it was loaded\rNothing was written; load it again "
+     "before saving",
+     "File \"board.pcb\" has changed since it was loaded\rNothing was written; load it again "
+     "before saving",
+     true},
+    {"output name taken by a folder",
+     [](const std::string& p) { sfs::create_directory(p + ".pcb"); },
+     [](const std::string& p) { sfs::remove(p + ".pcb"); },
+     "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is unchanged",
+     "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is unchanged",
+     false},
+    {"read-only file",
+     [](const std::string& p) {
+         sfs::permissions(p, sfs::perms::owner_read | sfs::perms::group_read);
+     },
+     [](const std::string& p) { sfs::permissions(p, sfs::perms::owner_all); },
+     "File \"board.pcb\" is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
+     "beside it",
+     nullptr, false},
+};
+
+TEST_P(SaveWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
+    const SaveCommand& c = GetParam();
+    for (const Condition& cond : kConditions) {
+        SCOPED_TRACE(cond.name);
+        LoadedBoard b;
+        QAction* item = b.m().*c.item;
+        const std::string settings = b.settings();
+        cond.make(b.path);
+        const bool wasFolder = sfs::is_directory(b.path);
+        const bool outputWasFolder = sfs::is_directory(b.output);
+        item->trigger();
+        const char* error = c.replaces ? cond.replaceError : cond.copyError;
+        if (!error) {
+            b.expectSaved(c);
+            cond.undo(b.path);
+            continue;
+        }
+        ASSERT_EQ(b.h.prompter.messages.size(), 1u);
+        EXPECT_EQ(b.h.prompter.messages[0], errorBox(error));
+        if (sfs::is_regular_file(b.path)) {
+            EXPECT_EQ(test::readFile(b.path), kBoard);
+        }
+        EXPECT_EQ(sfs::is_directory(b.path), wasFolder);
+        EXPECT_EQ(sfs::exists(b.output), outputWasFolder);
+        EXPECT_EQ(b.settings(), settings);
+        b.expectReadyToSaveAgain();
+
+        cond.undo(b.path);
+        b.h.prompter.messages.clear();
+        if (cond.loadAgain)
+            b.load();
+        item->trigger();
+        b.expectSaved(c);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SaveWriteFaults, ::testing::ValuesIn(kCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lorvane

@@ -1,0 +1,101 @@
+// The rewrite. With no renamings it gives the input back with every line
+// ending in CR LF and nothing after the first Ctrl+Z, worked out here from
+// the line rules themselves. A name the scan lists is renamed to a fresh name
+// (one that occurs nowhere in the input, whatever the letter case) and back:
+// the second rewrite gives what renaming the name to its own spelling gives,
+// and that is the plain rewrite when the input spells the name one way only.
+// The fresh name must show up after the first rewrite, at least on the line
+// the scan took the name from.
+//
+// The last byte of the input picks the name, the length the code page.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Codepage.h"
+#include "fuzz/FuzzSupport.h"
+#include "namelists/Rewrite.h"
+#include "namelists/Scan.h"
+
+using namespace lorvane;
+
+namespace {
+
+std::string normalised(std::string_view text) {
+    text = text.substr(0, text.find('\x1a'));
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t cr = text.find('\r', i);
+        if (cr == std::string_view::npos) {
+            out.append(text.substr(i));
+            out += "\r\n";
+            break;
+        }
+        out.append(text.substr(i, cr - i));
+        out += "\r\n";
+        i = cr + 1;
+        if (i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    return out;
+}
+
+std::size_t countOf(std::string_view text, std::string_view piece) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(piece); p != std::string_view::npos; p = text.find(piece, p + 1))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const int kPages[] = {1250, 1251, 1252};
+    setActiveCodepage(kPages[size % 3]);
+    const Codepage& cp = activeCodepage();
+
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string plain = rewriteText(text, Renamings());
+    FUZZ_CHECK(plain == normalised(text));
+
+    NameLists lists;
+    auto reader = LineReader::fromMemory(text);
+    scan(reader, lists);
+    struct Pick {
+        int group;
+        const Entry* entry;
+    };
+    std::vector<Pick> names;
+    for (int g = 0; g < kRewriteGroups; ++g) {
+        for (const Entry& e : lists[kRewriteLists[g]].entries())
+            names.push_back(Pick{g, &e});
+    }
+    if (names.empty())
+        return 0;
+    const Pick pick = names[data[size - 1] % names.size()];
+    const std::string& a = pick.entry->oldName;
+
+    const std::string upperText = cp.upper(text);
+    std::string b;
+    for (int n = 0;; ++n) {
+        b = "fresh~" + std::to_string(n);
+        if (upperText.find(cp.upper(b)) == std::string::npos)
+            break;
+    }
+
+    Renamings forth, back, same;
+    forth.add(pick.group, a, b);
+    back.add(pick.group, b, a);
+    same.add(pick.group, a, a);
+    const std::string renamed = rewriteText(text, forth);
+    FUZZ_CHECK(renamed.find(b) != std::string::npos);
+    FUZZ_CHECK(countOf(renamed, "\r\n") == countOf(plain, "\r\n"));
+    const std::string restored = rewriteText(renamed, back);
+    const std::string respelled = rewriteText(text, same);
+    FUZZ_CHECK(restored == respelled);
+    // Every spelling of the name in any letter case is that spelling itself.
+    if (countOf(upperText, cp.upper(a)) == countOf(text, a))
+        FUZZ_CHECK(respelled == plain);
+    return 0;
+}
