@@ -1,6 +1,8 @@
 #include "namelists/Exchange.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/Codepage.h"
 #include "core/LineReader.h"
@@ -57,23 +59,41 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
     for (Entry& e : entries)
         e.newName.clear();
 
-    // How many entries hold each name in its case-free form. All names are
-    // empty now; each pasted line turns one empty name into the line.
+    // The rows that hold a pasted name, found by the name's case-free form
+    // in an open-addressing table of (hash, row + 1): no string is copied
+    // and the table stays small enough for the cache. All names are empty
+    // now; each pasted line turns one empty name into the line.
     std::size_t emptyHeld = entries.size();
-    std::unordered_map<std::string, std::size_t> held;
-    held.reserve(entries.size());
+    std::size_t capacity = 16;
+    while (capacity < entries.size() * 2)
+        capacity *= 2;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> held(capacity);
+    const Codepage& cp = activeCodepage();
+    auto hashOf = [&cp](std::string_view name) {
+        std::uint64_t h = 14695981039346656037ull;
+        for (char c : name) {
+            h ^= static_cast<unsigned char>(cp.upper(c));
+            h *= 1099511628211ull;
+        }
+        return h;
+    };
 
     const bool refuse = list.kind() == ListKind::Nets || list.kind() == ListKind::Comps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view line = lines[i];
-        std::string key = caseKey(line);
-        bool taken;
-        std::unordered_map<std::string, std::size_t>::iterator found;
-        if (key.empty()) {
+        std::uint64_t h = hashOf(line);
+        std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
+        bool taken = false;
+        if (line.empty()) {
             taken = emptyHeld > 0;
         } else {
-            found = held.find(key);
-            taken = found != held.end();
+            for (; held[slot].second != 0; slot = (slot + 1) & (capacity - 1)) {
+                if (held[slot].first == h &&
+                    caseEqual(entries[held[slot].second - 1].newName, line)) {
+                    taken = true;
+                    break;
+                }
+            }
         }
         if (taken) {
             std::string text = "This name present yet at line " + std::to_string(i + 1) + "\r";
@@ -87,14 +107,12 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
                 continue;
         }
         entries[i].newName.assign(line);
-        if (key.empty())
+        if (line.empty())
             continue;  // an empty name replaced an empty name
         --emptyHeld;
-        if (taken) {
-            ++found->second;
-        } else {
-            held.emplace(std::move(key), 1);
-        }
+        // A name already held needs no second slot: one row stands for it.
+        if (!taken)
+            held[slot] = {h, static_cast<std::uint32_t>(i + 1)};
     }
     return true;
 }
