@@ -28,9 +28,11 @@ int runAutorename(const Args& args) {
         std::string out;
         for (const auto& [oldName, newName] : renamed)
             out += oldName + "\t" + newName + "\n";
-        std::cout << out;
         SaveOutcome outcome =
             save(lists, file, args.flag("copy") ? SaveMode::Copy : SaveMode::Replace, stamp);
+        // The renamings are news only once they are in the file.
+        if (outcome.saved())
+            std::cout << out;
         printMessage(outcome.saved() ? std::cout : std::cerr, outcome.message.text);
         return int(outcome.saved() ? kDone : kRefused);
     });
