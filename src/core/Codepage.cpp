@@ -1,7 +1,9 @@
 #include "core/Codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/CodepageTables.h"
 
@@ -46,8 +48,25 @@ std::string Codepage::upper(std::string_view text) const {
 std::string Codepage::toUtf8(std::string_view bytes) const {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (unsigned char b : bytes) {
-        char32_t u = m_toUnicode[b];
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        // ASCII is the same in all three pages: copy its runs whole, eight
+        // bytes tested at a time.
+        const char* run = p;
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        while (p < end && static_cast<unsigned char>(*p) < 0x80)
+            ++p;
+        out.append(run, p);
+        if (p == end)
+            break;
+        char32_t u = m_toUnicode[static_cast<unsigned char>(*p++)];
         if (u < 0x80) {
             out += static_cast<char>(u);
         } else if (u < 0x800) {
