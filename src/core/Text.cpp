@@ -16,34 +16,10 @@ std::string asciiUpper(std::string_view text) {
     return out;
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (asciiUpper(a[i]) != asciiUpper(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string fileNamePart(std::string_view path) {
     auto pos = path.find_last_of("\\:/");
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
 }
-
-KeywordHit findKeyword(std::string_view line, std::string_view keyword) {
-    KeywordHit hit;
-    hit.keywordPos = line.find(keyword);
-    if (hit.keywordPos == std::string_view::npos)
-        return hit;
-    hit.nameStart = hit.keywordPos + keyword.size();
-    hit.nameEnd = line.find('"', hit.nameStart);
-    return hit;
-}
-
-}  // namespace lorvane
-
-namespace lorvane {
 
 namespace {
 std::uint32_t load32(const char* p) {

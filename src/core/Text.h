@@ -13,26 +13,9 @@ namespace lorvane {
 // Upper-cases a to z only; every other byte stays.
 std::string asciiUpper(std::string_view text);
 char asciiUpper(char c);
-// Whole-text comparison with a to z folded to upper case.
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The file name part of a path: the text after the last separator
 // ("\\", ":" and, on this platform, "/"), or the whole path.
 std::string fileNamePart(std::string_view path);
-
-// The name after a keyword that ends in a double quote: its first occurrence
-// in the line, and the name up to the next double quote.
-struct KeywordHit {
-    std::size_t keywordPos = std::string_view::npos;  // 0-based
-    std::size_t nameStart = 0;                        // 0-based
-    std::size_t nameEnd = 0;  // position of the closing quote, npos when missing
-    bool found() const { return keywordPos != std::string_view::npos; }
-    bool closed() const { return nameEnd != std::string_view::npos; }
-};
-KeywordHit findKeyword(std::string_view line, std::string_view keyword);
-
-}  // namespace lorvane
-
-namespace lorvane {
 
 // A fixed set of keywords, each ending in a double quote, searched in one
 // pass over the quotes of a line: finds the keyword of lowest order that

@@ -15,7 +15,6 @@
 #include "app/MainWindow.h"
 #include "core/Error.h"
 #include "platform/QtText.h"
-#include "support/FaultGuard.h"
 #include "support/FaultPlan.h"
 #include "support/GuiHarness.h"
 
@@ -223,7 +222,7 @@ TEST_P(LibraryWriteFaults, FileTurnedIntoAFolderBeforeTheReplace) {
     LibraryWindow s;
     s.choose(s.lib);
     {
-        test::FaultGuard swap([&](fs::Op op) {
+        test::ScopedFaultHook swap([&](fs::Op op) {
             if (op == fs::Op::Replace) {
                 sfs::remove(s.lib);
                 sfs::create_directory(s.lib);

@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/QtText.h"
-#include "support/FaultGuard.h"
+#include "support/FaultPlan.h"
 #include "support/GuiHarness.h"
 
 namespace lorvane {
@@ -137,7 +137,7 @@ TEST(MainWindowLibrary, UniqueRefusalsStoreNothing) {
     EXPECT_EQ(h.prompter.messages.back(), errorBox("File not found."));
 
     {
-        test::FaultGuard fault([](fs::Op op) { return op == fs::Op::Replace; });
+        test::ScopedFaultHook fault([](fs::Op op) { return op == fs::Op::Replace; });
         h.prompter.answerOpen(pathToQString(lib));
         m.mMakeunique->trigger();
     }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/Error.h"
-#include "support/FaultGuard.h"
+#include "support/FaultPlan.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -143,7 +143,7 @@ TEST(PinSwap, InputThatCannotBeReadOrReplacedStaysAsItWas) {
     // A failed replace leaves the input, keeps the new text and says so.
     std::string path = dir.write("lib.lia", input);
     {
-        test::FaultGuard fault([](fs::Op op) { return op == fs::Op::Replace; });
+        test::ScopedFaultHook fault([](fs::Op op) { return op == fs::Op::Replace; });
         try {
             makeSwapableFile(path);
             ADD_FAILURE() << "replace did not fail";
@@ -161,7 +161,7 @@ TEST(PinSwap, InputThatCannotBeReadOrReplacedStaysAsItWas) {
 
     // A failed write of the temporary file leaves the input too.
     {
-        test::FaultGuard fault([](fs::Op op) { return op == fs::Op::Sync; });
+        test::ScopedFaultHook fault([](fs::Op op) { return op == fs::Op::Sync; });
         EXPECT_THROW(makeSwapableFile(path), IoError);
     }
     EXPECT_EQ(test::readFile(path), input);

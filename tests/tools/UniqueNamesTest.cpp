@@ -6,7 +6,7 @@
 #include <map>
 
 #include "core/Error.h"
-#include "support/FaultGuard.h"
+#include "support/FaultPlan.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -157,7 +157,7 @@ TEST(UniqueNames, FailedReplaceOrWriteKeepsTheInputAndStoresNothing) {
     store.values["Postfix"] = "AB";
     // The file turns into a folder just before the replace.
     {
-        test::FaultGuard fault([&](fs::Op op) {
+        test::ScopedFaultHook fault([&](fs::Op op) {
             if (op == fs::Op::Replace) {
                 sfs::remove(path);
                 sfs::create_directory(path);
@@ -182,7 +182,7 @@ TEST(UniqueNames, FailedReplaceOrWriteKeepsTheInputAndStoresNothing) {
     sfs::remove(path);
     test::writeFile(path, input);
     for (fs::Op failing : {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Replace}) {
-        test::FaultGuard fault([failing](fs::Op op) { return op == failing; });
+        test::ScopedFaultHook fault([failing](fs::Op op) { return op == failing; });
         EXPECT_THROW(makeUniqueFile(path, "AC", &store), IoError);
         EXPECT_EQ(test::readFile(path), input);
         EXPECT_EQ(store.values["Postfix"], "AB");
