@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,26 @@ enum class Op { Open, Write, Sync, Close, Replace, Remove };
 // real failure would (an IoError with a realistic text). Empty: no faults.
 using FaultHook = std::function<bool(Op)>;
 void setFaultHook(FaultHook hook);
+
+// A fixed-size byte block starting on a page boundary. Reads and writes
+// through such a block run several times faster than through one at an odd
+// offset, which is where a large malloc'd block starts: the kernel's copy to
+// and from the page cache slows down on a misaligned user address.
+class Block {
+  public:
+    explicit Block(std::size_t size)
+        : m_data(static_cast<char*>(::operator new(size, kAlign))), m_size(size) {}
+    char* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+
+  private:
+    static constexpr std::align_val_t kAlign{4096};
+    struct Free {
+        void operator()(char* p) const { ::operator delete(p, kAlign); }
+    };
+    std::unique_ptr<char, Free> m_data;
+    std::size_t m_size;
+};
 
 // A file opened for reading.
 class InputFile {

@@ -10,7 +10,8 @@ constexpr char kCtrlZ = 26;
 }  // namespace
 
 LineReader::LineReader(const std::string& path)
-    : m_file(std::make_unique<fs::InputFile>(path)), m_buffer(kBlock) {}
+    : m_file(std::make_unique<fs::InputFile>(path)),
+      m_buffer(std::make_unique<fs::Block>(kBlock)) {}
 
 LineReader LineReader::fromMemory(std::string_view data) {
     LineReader r;
@@ -34,12 +35,12 @@ void LineReader::findCtrlZ() {
 bool LineReader::fill() {
     if (m_sourceDone)
         return false;
-    std::size_t got = m_file->read(m_buffer.data(), m_buffer.size());
+    std::size_t got = m_file->read(m_buffer->data(), m_buffer->size());
     if (got == 0) {
         m_sourceDone = true;
         return false;
     }
-    m_pos = m_buffer.data();
+    m_pos = m_buffer->data();
     m_end = m_pos + got;
     findCtrlZ();
     return true;
@@ -126,19 +127,18 @@ bool LineReader::next(std::string_view& line) {
     }
 }
 
-LineWriter::LineWriter(fs::OutputFile& out) : m_out(out) {
-    m_buffer.reserve(kBlock + 1024);
-}
+LineWriter::LineWriter(fs::OutputFile& out) : m_out(out), m_buffer(kBlock) {}
 
 void LineWriter::write(std::string_view text) {
-    if (m_buffer.size() + text.size() > kBlock) {
+    if (m_used + text.size() > m_buffer.size()) {
         flush();
-        if (text.size() > kBlock) {
+        if (text.size() > m_buffer.size()) {
             m_out.write(text.data(), text.size());
             return;
         }
     }
-    m_buffer.append(text);
+    std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
+    m_used += text.size();
 }
 
 void LineWriter::writeLine(std::string_view line) {
@@ -147,9 +147,9 @@ void LineWriter::writeLine(std::string_view line) {
 }
 
 void LineWriter::flush() {
-    if (!m_buffer.empty()) {
-        m_out.write(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
+    if (m_used > 0) {
+        m_out.write(m_buffer.data(), m_used);
+        m_used = 0;
     }
 }
 

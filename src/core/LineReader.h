@@ -36,7 +36,7 @@ class LineReader {
     void findCtrlZ();
 
     std::unique_ptr<fs::InputFile> m_file;
-    std::vector<char> m_buffer;
+    std::unique_ptr<fs::Block> m_buffer;
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     const char* m_ctrlZ = nullptr;  // first Ctrl+Z of the block, or m_end
@@ -59,7 +59,8 @@ class LineWriter {
 
   private:
     fs::OutputFile& m_out;
-    std::string m_buffer;
+    fs::Block m_buffer;
+    std::size_t m_used = 0;
 };
 
 // A new file written completely and synced before anyone relies on it.

@@ -102,11 +102,25 @@ void sortList(NameList& list) {
             std::stable_sort(items.begin() + i, items.begin() + j, fullLess);
         i = j;
     }
-    std::vector<Entry> sorted;
-    sorted.reserve(n);
-    for (const Item& item : items)
-        sorted.push_back(std::move(entries[item.index]));
-    entries = std::move(sorted);
+    // Put the entries in place by following the cycles of the permutation:
+    // row i takes the entry that was at items[i].index. No second array of
+    // entries is built, so a large list touches no fresh memory here.
+    for (std::size_t i = 0; i < n; ++i) {
+        if (items[i].index == i)
+            continue;
+        Entry held = std::move(entries[i]);
+        std::size_t to = i;
+        for (;;) {
+            std::size_t from = items[to].index;
+            items[to].index = static_cast<std::uint32_t>(to);
+            if (from == i) {
+                entries[to] = std::move(held);
+                break;
+            }
+            entries[to] = std::move(entries[from]);
+            to = from;
+        }
+    }
 }
 
 void sortAll(NameLists& lists) {
