@@ -1,6 +1,8 @@
 // The rewrite of a scanned board with N nets renamed ("Save a copy"):
 //   lorvane_bench_rewrite FILE N
-// prints the milliseconds of the save alone (best of three).
+// prints the milliseconds of the save alone (best of three). Each round
+// starts without an output file, as a save normally does: truncating the
+// last round's output would be timed too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
         std::size_t n = std::min(renames, nets.size());
         for (std::size_t i = 0; i < n; ++i)
             nets[i].newName = "R" + std::to_string(i);
+        fs::remove(rewrittenPath(argv[1]));
         auto t = std::chrono::steady_clock::now();
         save(lists, argv[1], SaveMode::Copy);
         best = std::min(

@@ -255,7 +255,18 @@ void OutputFile::write(const char* data, std::size_t n) {
         }
         data += done;
         n -= static_cast<std::size_t>(done);
+        m_written += done;
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Start writing the data out while the rest is produced, so that the
+    // sync in finish() has little left to wait for. Only a hint: finish()
+    // reports any failure.
+    constexpr long long kWritebackStep = 8 << 20;
+    if (m_written - m_writeback >= kWritebackStep) {
+        ::sync_file_range(m_fd, m_writeback, m_written - m_writeback, SYNC_FILE_RANGE_WRITE);
+        m_writeback = m_written;
+    }
+#endif
 }
 
 void OutputFile::finish() {

@@ -79,6 +79,8 @@ class OutputFile {
     int m_fd = -1;
     void* m_handle = nullptr;
     std::string m_path;
+    long long m_written = 0;    // bytes handed to the system so far
+    long long m_writeback = 0;  // bytes whose writeback to disk was started
 };
 
 // Atomically puts `from` in the place of `to` (replacing it). Throws IoError.

@@ -1,24 +1,76 @@
 #include "core/LineReader.h"
 
+#include <algorithm>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace lorvane {
 
 namespace {
 constexpr std::size_t kBlock = 256 * 1024;
+constexpr std::size_t kMarkWords = kBlock / 64 + 1;
 constexpr char kCtrlZ = 26;
 }  // namespace
 
+namespace detail {
+
+void markBytesPortable(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote) {
+    for (std::size_t w = 0; w * 64 < n; ++w) {
+        std::uint64_t c = 0, q = 0;
+        std::size_t len = std::min<std::size_t>(64, n - w * 64);
+        for (std::size_t i = 0; i < len; ++i) {
+            char b = p[w * 64 + i];
+            c |= std::uint64_t(b == '\r') << i;
+            q |= std::uint64_t(b == '"') << i;
+        }
+        cr[w] = c;
+        quote[w] = q;
+    }
+}
+
+void markBytes(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote) {
+#ifdef __SSE2__
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i quotes = _mm_set1_epi8('"');
+    std::size_t whole = n / 64;
+    for (std::size_t w = 0; w < whole; ++w) {
+        const char* at = p + w * 64;
+        std::uint64_t c = 0, q = 0;
+        for (int part = 0; part < 4; ++part) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * part));
+            c |=
+                std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs))))
+                << (16 * part);
+            q |= std::uint64_t(
+                     static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes))))
+                 << (16 * part);
+        }
+        cr[w] = c;
+        quote[w] = q;
+    }
+    if (n % 64)
+        markBytesPortable(p + whole * 64, n % 64, cr + whole, quote + whole);
+#else
+    markBytesPortable(p, n, cr, quote);
+#endif
+}
+
+}  // namespace detail
+
 LineReader::LineReader(const std::string& path)
     : m_file(std::make_unique<fs::InputFile>(path)),
-      m_buffer(std::make_unique<fs::Block>(kBlock)) {}
+      m_buffer(std::make_unique<fs::Block>(kBlock)),
+      m_crMarks(kMarkWords),
+      m_quoteMarks(kMarkWords) {}
 
 LineReader LineReader::fromMemory(std::string_view data) {
     LineReader r;
-    r.m_pos = data.data();
-    r.m_end = data.data() + data.size();
-    r.m_sourceDone = true;
-    r.findCtrlZ();
+    r.m_memory = data;
+    r.m_crMarks.resize(kMarkWords);
+    r.m_quoteMarks.resize(kMarkWords);
     return r;
 }
 
@@ -26,24 +78,55 @@ LineReader::LineReader(LineReader&&) noexcept = default;
 LineReader& LineReader::operator=(LineReader&&) noexcept = default;
 LineReader::~LineReader() = default;
 
-void LineReader::findCtrlZ() {
-    const void* z =
-        m_pos ? std::memchr(m_pos, kCtrlZ, static_cast<std::size_t>(m_end - m_pos)) : nullptr;
-    m_ctrlZ = z ? static_cast<const char*>(z) : m_end;
-}
-
+// Memory is read in windows of the file's block size, so both sources make
+// the same blocks and keep the same small index.
 bool LineReader::fill() {
     if (m_sourceDone)
         return false;
-    std::size_t got = m_file->read(m_buffer->data(), m_buffer->size());
-    if (got == 0) {
-        m_sourceDone = true;
-        return false;
+    if (!m_file) {
+        if (m_memory.empty()) {
+            m_sourceDone = true;
+            return false;
+        }
+        std::size_t take = std::min(m_memory.size(), kBlock);
+        m_base = m_memory.data();
+        m_memory.remove_prefix(take);
+        m_pos = m_base;
+        m_end = m_base + take;
+    } else {
+        std::size_t got = m_file->read(m_buffer->data(), m_buffer->size());
+        if (got == 0) {
+            m_sourceDone = true;
+            return false;
+        }
+        m_base = m_buffer->data();
+        m_pos = m_base;
+        m_end = m_pos + got;
     }
-    m_pos = m_buffer->data();
-    m_end = m_pos + got;
-    findCtrlZ();
+    index();
     return true;
+}
+
+void LineReader::index() {
+    std::size_t n = static_cast<std::size_t>(m_end - m_base);
+    detail::markBytes(m_base, n, m_crMarks.data(), m_quoteMarks.data());
+    const void* z = std::memchr(m_base, kCtrlZ, n);
+    m_ctrlZ = z ? static_cast<const char*>(z) : m_end;
+}
+
+const char* LineReader::findCr(const char* from) const {
+    std::size_t bit = static_cast<std::size_t>(from - m_base);
+    std::size_t words = (static_cast<std::size_t>(m_end - m_base) + 63) / 64;
+    std::size_t word = bit >> 6;
+    if (word >= words)
+        return m_end;
+    std::uint64_t m = m_crMarks[word] & (~std::uint64_t(0) << (bit & 63));
+    while (m == 0) {
+        if (++word >= words)
+            return m_end;
+        m = m_crMarks[word];
+    }
+    return m_base + (word << 6) + std::countr_zero(m);
 }
 
 bool LineReader::atEnd() {
@@ -80,13 +163,13 @@ bool LineReader::next(std::string& line) {
 }
 
 bool LineReader::next(std::string_view& line) {
-    if (atEnd())
+    if (atEnd()) {
+        m_quotes = QuoteCursor();
         return false;
+    }
     bool spilled = false;
     for (;;) {
-        std::size_t avail = static_cast<std::size_t>(m_end - m_pos);
-        const char* cr = static_cast<const char*>(std::memchr(m_pos, '\r', avail));
-        const char* stop = cr ? cr : m_end;
+        const char* stop = findCr(m_pos);
         if (m_ctrlZ < stop)
             stop = m_ctrlZ;
         const char* begin = m_pos;
@@ -95,8 +178,12 @@ bool LineReader::next(std::string_view& line) {
             if (spilled) {
                 m_spill.append(begin, stop);
                 line = m_spill;
+                m_quotes = QuoteCursor(line);
             } else {
                 line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
+                m_quotes.m_line = line;
+                m_quotes.m_marks = m_quoteMarks.data();
+                m_quotes.m_offset = static_cast<std::size_t>(begin - m_base);
             }
             if (stop == m_ctrlZ) {
                 m_pos = stop;
@@ -122,6 +209,7 @@ bool LineReader::next(std::string_view& line) {
         m_pos = m_end;
         if (!fill()) {
             line = m_spill;  // last line without a line end
+            m_quotes = QuoteCursor(line);
             return true;
         }
     }

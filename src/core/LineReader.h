@@ -2,12 +2,14 @@
 // Reads 8-bit text line by line: a line ends at CR, an LF right after the CR
 // belongs to the line end, a lone LF is text, Ctrl+Z (26) ends the input.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/FileSystem.h"
+#include "core/Text.h"
 
 namespace lorvane {
 
@@ -29,14 +31,20 @@ class LineReader {
     bool next(std::string_view& line);
     // True when no further line will be returned.
     bool atEnd();
+    // The quotes of the line last returned (by either next); valid as long
+    // as that line is.
+    const QuoteCursor& quotes() const { return m_quotes; }
 
   private:
     LineReader() = default;
     bool fill();
-    void findCtrlZ();
+    void index();
+    const char* findCr(const char* from) const;
 
     std::unique_ptr<fs::InputFile> m_file;
     std::unique_ptr<fs::Block> m_buffer;
+    std::string_view m_memory;     // what is left of a memory source
+    const char* m_base = nullptr;  // first byte of the current block
     const char* m_pos = nullptr;
     const char* m_end = nullptr;
     const char* m_ctrlZ = nullptr;  // first Ctrl+Z of the block, or m_end
@@ -44,7 +52,20 @@ class LineReader {
     bool m_stopped = false;         // Ctrl+Z seen, or the end reached
     bool m_skipLf = false;          // the last line ended in CR at a block boundary
     std::string m_spill;            // a line that straddles two blocks
+    // One bit per byte of the block: its CRs and its double quotes.
+    std::vector<std::uint64_t> m_crMarks;
+    std::vector<std::uint64_t> m_quoteMarks;
+    QuoteCursor m_quotes;
 };
+
+namespace detail {
+// Sets bit i % 64 of cr[i / 64] for every CR among the n bytes at p, and of
+// quote[i / 64] for every double quote; every other bit of the words that
+// cover the n bytes is cleared. The portable form is the reference for the
+// vector one.
+void markBytes(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote);
+void markBytesPortable(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote);
+}  // namespace detail
 
 // Writes lines, each followed by CR LF, through a block buffer.
 class LineWriter {

@@ -49,19 +49,18 @@ KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_key
     }
 }
 
-KeywordSet::Match KeywordSet::find(std::string_view line) const {
+KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
     Match best;
     int limit = static_cast<int>(m_keywords.size());
     const char* begin = line.data();
-    const char* end = begin + line.size();
-    const char* p = begin;
-    while (limit > 0 && p < end) {
-        const char* q =
-            static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
-        if (!q)
+    std::size_t from = 0;
+    while (limit > 0) {
+        std::size_t at = quotes.next(from);
+        if (at == std::string_view::npos)
             break;
-        p = q + 1;
-        std::size_t quoteEnd = static_cast<std::size_t>(q - begin) + 1;  // just past the quote
+        from = at + 1;
+        const char* q = begin + at;
+        std::size_t quoteEnd = at + 1;  // just past the quote
         auto tryKeyword = [&](int i) {
             std::string_view k = m_keywords[static_cast<std::size_t>(i)];
             if (k.size() <= quoteEnd &&

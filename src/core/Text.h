@@ -2,6 +2,7 @@
 // Small byte-string helpers shared by the passes.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -17,6 +18,40 @@ char asciiUpper(char c);
 // ("\\", ":" and, on this platform, "/"), or the whole path.
 std::string fileNamePart(std::string_view path);
 
+// Where the double quotes of one line are: the keyword searches step from
+// quote to quote. A line read from a block looks them up in the block's
+// index; any other line is searched.
+class QuoteCursor {
+  public:
+    QuoteCursor() = default;
+    explicit QuoteCursor(std::string_view line) : m_line(line) {}
+
+    // The position of the first quote at or after `from`, or npos.
+    std::size_t next(std::size_t from) const {
+        if (from >= m_line.size())
+            return std::string_view::npos;
+        if (!m_marks)
+            return m_line.find('"', from);
+        std::size_t bit = m_offset + from;
+        std::size_t end = m_offset + m_line.size();
+        std::size_t word = bit >> 6;
+        std::uint64_t m = m_marks[word] & (~std::uint64_t(0) << (bit & 63));
+        while (m == 0) {
+            if ((++word << 6) >= end)
+                return std::string_view::npos;
+            m = m_marks[word];
+        }
+        std::size_t at = (word << 6) + static_cast<std::size_t>(std::countr_zero(m));
+        return at < end ? at - m_offset : std::string_view::npos;
+    }
+
+  private:
+    friend class LineReader;
+    std::string_view m_line;
+    const std::uint64_t* m_marks = nullptr;  // quote bits of the line's block
+    std::size_t m_offset = 0;                // bit of the line's first byte
+};
+
 // A fixed set of keywords, each ending in a double quote, searched in one
 // pass over the quotes of a line: finds the keyword of lowest order that
 // occurs anywhere in the line, and its first occurrence.
@@ -30,7 +65,9 @@ class KeywordSet {
         std::size_t nameStart = 0;
         bool found() const { return index >= 0; }
     };
-    Match find(std::string_view line) const;
+    Match find(std::string_view line) const { return find(line, QuoteCursor(line)); }
+    // The same with the quotes of the line already known.
+    Match find(std::string_view line, const QuoteCursor& quotes) const;
     std::string_view keyword(int index) const { return m_keywords[index]; }
     int size() const { return static_cast<int>(m_keywords.size()); }
 

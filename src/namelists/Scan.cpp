@@ -35,10 +35,11 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
             outcome.markerFound = false;
             break;
         }
-        KeywordSet::Match m = keywords.find(line);
+        const QuoteCursor& quotes = reader.quotes();
+        KeywordSet::Match m = keywords.find(line, quotes);
         if (!m.found())
             continue;
-        std::size_t close = line.find('"', m.nameStart);
+        std::size_t close = quotes.next(m.nameStart);
         // A name without its closing quote has no end: such a line declares nothing.
         if (close == std::string_view::npos)
             continue;

@@ -102,25 +102,19 @@ void sortList(NameList& list) {
             std::stable_sort(items.begin() + i, items.begin() + j, fullLess);
         i = j;
     }
-    // Put the entries in place by following the cycles of the permutation:
-    // row i takes the entry that was at items[i].index. No second array of
-    // entries is built, so a large list touches no fresh memory here.
+    // Gather the entries in their new order. The reads go all over the list;
+    // fetching a few rows ahead keeps several of them in flight at once.
+    std::vector<Entry> sorted;
+    sorted.reserve(n);
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (items[i].index == i)
-            continue;
-        Entry held = std::move(entries[i]);
-        std::size_t to = i;
-        for (;;) {
-            std::size_t from = items[to].index;
-            items[to].index = static_cast<std::uint32_t>(to);
-            if (from == i) {
-                entries[to] = std::move(held);
-                break;
-            }
-            entries[to] = std::move(entries[from]);
-            to = from;
-        }
+#if defined(__GNUC__)
+        if (i + kAhead < n)
+            __builtin_prefetch(&entries[items[i + kAhead].index]);
+#endif
+        sorted.push_back(std::move(entries[items[i].index]));
     }
+    entries = std::move(sorted);
 }
 
 void sortAll(NameLists& lists) {

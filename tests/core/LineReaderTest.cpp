@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/Error.h"
 #include "support/TestSupport.h"
 
@@ -73,6 +75,64 @@ TEST(LineReader, LongLineAcrossBlocksAndCrLfSplitAtBlockEdge) {
         ASSERT_EQ(l2.size(), 2u) << cut;
         EXPECT_EQ(l2[0].size(), cut);
         EXPECT_EQ(l2[1], "z");
+    }
+}
+
+std::vector<std::size_t> quotePositions(const QuoteCursor& q) {
+    std::vector<std::size_t> out;
+    for (std::size_t at = q.next(0); at != std::string_view::npos; at = q.next(at + 1))
+        out.push_back(at);
+    return out;
+}
+
+TEST(LineReader, QuotesOfEveryLineMatchTheText) {
+    // Random lines of quotes, CRs, LFs and text, many of them across the
+    // edges of the read blocks and of the index words.
+    std::mt19937 rng(7);
+    const char alphabet[] = {'"', '"', '\r', '\n', 'a', ' ', '\x1b'};
+    std::string input;
+    while (input.size() < 600 * 1024) {
+        std::size_t len = rng() % 3 == 0 ? rng() % 300 : rng() % 40;
+        for (std::size_t i = 0; i < len; ++i)
+            input += alphabet[rng() % sizeof alphabet];
+        input += "\r\n";
+    }
+    input += std::string(300 * 1024, '"');  // one line longer than a block
+    test::TempDir dir;
+    std::string path = dir.write("quotes.txt", input);
+    for (bool fromFile : {false, true}) {
+        LineReader r = fromFile ? LineReader(path) : LineReader::fromMemory(input);
+        std::string_view line;
+        std::size_t count = 0;
+        while (r.next(line)) {
+            std::vector<std::size_t> expected;
+            for (std::size_t at = line.find('"'); at != std::string_view::npos;
+                 at = line.find('"', at + 1))
+                expected.push_back(at);
+            ASSERT_EQ(quotePositions(r.quotes()), expected) << "line " << count;
+            ++count;
+        }
+        EXPECT_GT(count, 1000u);
+    }
+}
+
+TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
+    std::mt19937 rng(11);
+    std::string bytes(4096 + 63, ' ');
+    for (char& c : bytes)
+        c = "\r\"x\n"[rng() % 4];
+    for (std::size_t offset : {0u, 1u, 17u}) {
+        for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 4096u}) {
+            std::vector<std::uint64_t> cr(n / 64 + 1, ~0ull), quote(n / 64 + 1, ~0ull);
+            std::vector<std::uint64_t> cr2 = cr, quote2 = quote;
+            detail::markBytes(bytes.data() + offset, n, cr.data(), quote.data());
+            detail::markBytesPortable(bytes.data() + offset, n, cr2.data(), quote2.data());
+            EXPECT_EQ(cr, cr2) << offset << " " << n;
+            EXPECT_EQ(quote, quote2) << offset << " " << n;
+            if (n % 64 == 0) {
+                EXPECT_EQ(cr.back(), ~0ull) << "a word past the bytes was written";
+            }
+        }
     }
 }
 
