@@ -79,10 +79,9 @@ bool loadLists(const std::string& file, NameLists& lists) {
         printMessage(std::cerr, kNotPcadAscii);
         return false;
     }
-    for (ListKind kind : kAllLists) {
+    for (ListKind kind : kAllLists)
         lists[kind].tag = 2;
-        sortList(lists[kind]);
-    }
+    sortAll(lists);
     return true;
 }
 

@@ -66,6 +66,20 @@ LineReader::LineReader(const std::string& path)
       m_crMarks(kMarkWords),
       m_quoteMarks(kMarkWords) {}
 
+LineReader::LineReader(const std::string& path, long long from) : LineReader(path) {
+    if (from <= 0)
+        return;
+    // A line starts right after a CR, or after the LF of a CR LF pair: the
+    // two bytes before `from` tell whether one starts there. What is read
+    // before the first CR is not a line of the file and is passed over.
+    long long at = from >= 2 ? from - 2 : 0;
+    m_file->seek(at);
+    m_baseOffset = at;
+    std::string_view skipped;
+    for (long long start = nextLineStart(); start >= 0 && start < from; start = nextLineStart())
+        next(skipped);
+}
+
 LineReader LineReader::fromMemory(std::string_view data) {
     LineReader r;
     r.m_memory = data;
@@ -89,6 +103,8 @@ bool LineReader::fill() {
             return false;
         }
         std::size_t take = std::min(m_memory.size(), kBlock);
+        if (m_base)
+            m_baseOffset += m_end - m_base;
         m_base = m_memory.data();
         m_memory.remove_prefix(take);
         m_pos = m_base;
@@ -99,6 +115,8 @@ bool LineReader::fill() {
             m_sourceDone = true;
             return false;
         }
+        if (m_base)
+            m_baseOffset += m_end - m_base;
         m_base = m_buffer->data();
         m_pos = m_base;
         m_end = m_pos + got;
@@ -146,10 +164,23 @@ bool LineReader::atEnd() {
         }
         if (m_pos == m_ctrlZ) {
             m_stopped = true;
+            m_stoppedAtCtrlZ = true;
             return true;
         }
         return false;
     }
+}
+
+long long LineReader::size() const {
+    if (m_file)
+        return m_file->size();
+    return m_baseOffset + (m_base ? m_end - m_base : 0) + static_cast<long long>(m_memory.size());
+}
+
+long long LineReader::nextLineStart() {
+    if (atEnd())
+        return -1;
+    return m_baseOffset + (m_pos - m_base);
 }
 
 bool LineReader::next(std::string& line) {
@@ -188,6 +219,7 @@ bool LineReader::next(std::string_view& line) {
             if (stop == m_ctrlZ) {
                 m_pos = stop;
                 m_stopped = true;
+                m_stoppedAtCtrlZ = true;
                 return true;
             }
             m_pos = stop + 1;

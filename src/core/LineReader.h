@@ -17,6 +17,10 @@ class LineReader {
   public:
     // Opens the file; throws IoError.
     explicit LineReader(const std::string& path);
+    // Opens the file for the lines that start at byte `from` or later: the
+    // first line returned is the first that starts there or after it, as
+    // reading from the beginning would have found it.
+    LineReader(const std::string& path, long long from);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);
 
@@ -31,6 +35,14 @@ class LineReader {
     bool next(std::string_view& line);
     // True when no further line will be returned.
     bool atEnd();
+    // The byte offset in the input where the next line starts, or -1 when
+    // no further line will be returned.
+    long long nextLineStart();
+    // The size the system reports for the file (0 for a pipe or a
+    // device); for memory, its length.
+    long long size() const;
+    // True when the input ended at a Ctrl+Z rather than at its end.
+    bool stoppedAtCtrlZ() const { return m_stoppedAtCtrlZ; }
     // The quotes of the line last returned (by either next); valid as long
     // as that line is.
     const QuoteCursor& quotes() const { return m_quotes; }
@@ -51,7 +63,9 @@ class LineReader {
     bool m_sourceDone = false;      // nothing more to read from the source
     bool m_stopped = false;         // Ctrl+Z seen, or the end reached
     bool m_skipLf = false;          // the last line ended in CR at a block boundary
-    std::string m_spill;            // a line that straddles two blocks
+    bool m_stoppedAtCtrlZ = false;
+    long long m_baseOffset = 0;  // input offset of m_base
+    std::string m_spill;         // a line that straddles two blocks
     // One bit per byte of the block: its CRs and its double quotes.
     std::vector<std::uint64_t> m_crMarks;
     std::vector<std::uint64_t> m_quoteMarks;

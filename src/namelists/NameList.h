@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
+
 namespace lorvane {
 
 // In tab order; every operation over all lists visits them in this order.
@@ -28,13 +30,16 @@ struct Entry {
     bool selected = false;
 };
 
+// A big board's lists hold hundreds of thousands of entries.
+using Entries = std::vector<Entry, BigAllocator<Entry>>;
+
 class NameList {
   public:
     explicit NameList(ListKind kind) : m_kind(kind) {}
 
     ListKind kind() const { return m_kind; }
-    std::vector<Entry>& entries() { return m_entries; }
-    const std::vector<Entry>& entries() const { return m_entries; }
+    Entries& entries() { return m_entries; }
+    const Entries& entries() const { return m_entries; }
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     Entry& operator[](std::size_t row) { return m_entries[row]; }
@@ -55,7 +60,7 @@ class NameList {
 
   private:
     ListKind m_kind;
-    std::vector<Entry> m_entries;
+    Entries m_entries;
 };
 
 class NameLists {

@@ -1,5 +1,10 @@
 #include "namelists/Scan.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "core/Parallel.h"
 #include "core/Text.h"
 
 namespace lorvane {
@@ -25,13 +30,28 @@ ListKind scanKeywordList(int index) {
     return kTargets[index];
 }
 
-ScanOutcome scan(LineReader& reader, NameLists& lists) {
+namespace {
+
+// Scans the lines up to the end of the input or, with `to` >= 0, up to the
+// first line that starts at byte `to` or later, handing each declaration to
+// found(list, name, line). Line numbers count from 1 at the reader's first
+// line.
+template <typename Found>
+ScanOutcome scanLines(LineReader& reader, bool checkMarker, long long to, Found found) {
     ScanOutcome outcome;
     std::string_view line;
     const KeywordSet& keywords = scanKeywords();
-    while (reader.next(line)) {
+    for (;;) {
+        if (to >= 0) {
+            long long start = reader.nextLineStart();
+            if (start < 0 || start >= to)
+                break;
+        }
+        if (!reader.next(line))
+            break;
         ++outcome.lines;
-        if (outcome.lines == 1 && line.find("ACCEL_ASCII") == std::string_view::npos) {
+        if (checkMarker && outcome.lines == 1 &&
+            line.find("ACCEL_ASCII") == std::string_view::npos) {
             outcome.markerFound = false;
             break;
         }
@@ -43,15 +63,111 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
         // A name without its closing quote has no end: such a line declares nothing.
         if (close == std::string_view::npos)
             continue;
-        lists[kTargets[m.index]].append(line.substr(m.nameStart, close - m.nameStart),
-                                        outcome.lines);
+        found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), outcome.lines);
     }
     return outcome;
 }
 
+// A large file is scanned in parts of two megabytes by several threads,
+// each part being the lines that start in its byte range. A part keeps its
+// names in one string; the entries are made from them afterwards, one list
+// per thread, in file order and with absolute line numbers. Small files and
+// inputs whose size is unknown are read in one pass.
+constexpr long long kPartBytes = 2 << 20;
+constexpr long long kMaxParts = 256;
+
+struct Part {
+    struct Name {
+        std::size_t offset, length;
+        int line;
+    };
+    std::string names;
+    std::array<std::vector<Name>, kListCount> found;
+    ScanOutcome outcome;
+    bool ctrlZ = false;
+    std::exception_ptr error;
+};
+
+ScanOutcome scanInParts(const std::string& path, long long size, std::size_t count,
+                        NameLists& lists) {
+    std::vector<Part> parts(count);
+    forEachInParallel(count, workerThreads(), [&](std::size_t k) {
+        Part& part = parts[k];
+        try {
+            long long from = size * static_cast<long long>(k) / static_cast<long long>(count);
+            long long to = k + 1 == count ? -1
+                                          : size * static_cast<long long>(k + 1) /
+                                                static_cast<long long>(count);
+            LineReader reader(path, from);
+            part.outcome =
+                scanLines(reader, k == 0, to, [&](ListKind list, std::string_view name, int line) {
+                    part.found[static_cast<int>(list)].push_back(
+                        {part.names.size(), name.size(), line});
+                    part.names.append(name);
+                });
+            part.ctrlZ = reader.stoppedAtCtrlZ();
+        } catch (...) {
+            part.error = std::current_exception();
+        }
+    });
+    // Everything up to the first part that failed, met a Ctrl+Z or found no
+    // marker counts, that part included; what lies after it was never input.
+    ScanOutcome outcome;
+    std::vector<int> firstLine;
+    std::size_t used = 0;
+    while (used < count) {
+        const Part& p = parts[used++];
+        firstLine.push_back(outcome.lines);
+        outcome.lines += p.outcome.lines;
+        outcome.markerFound = outcome.markerFound && p.outcome.markerFound;
+        if (p.error || p.ctrlZ || !p.outcome.markerFound)
+            break;
+    }
+    forEachInParallel(kListCount, workerThreads(), [&](std::size_t list) {
+        Entries& into = lists[kAllLists[list]].entries();
+        std::size_t total = into.size();
+        for (std::size_t k = 0; k < used; ++k)
+            total += parts[k].found[list].size();
+        into.reserve(total);
+        for (std::size_t k = 0; k < used; ++k) {
+            const Part& p = parts[k];
+            for (const Part::Name& n : p.found[list]) {
+                Entry& e = into.emplace_back();
+                e.newName.assign(p.names, n.offset, n.length);
+                e.oldName = e.newName;
+                e.line = firstLine[k] + n.line;
+            }
+        }
+    });
+    if (parts[used - 1].error)
+        std::rethrow_exception(parts[used - 1].error);
+    return outcome;
+}
+
+}  // namespace
+
+ScanOutcome scan(LineReader& reader, NameLists& lists) {
+    return scanLines(reader, true, -1, [&](ListKind list, std::string_view name, int line) {
+        lists[list].append(name, line);
+    });
+}
+
 ScanOutcome scanFile(const std::string& path, NameLists& lists) {
     LineReader reader(path);
+    long long size = reader.size();
+    long long parts = std::min(size / kPartBytes, kMaxParts);
+    if (parts > 1 && workerThreads() > 1)
+        return scanInParts(path, size, static_cast<std::size_t>(parts), lists);
     return scan(reader, lists);
+}
+
+ScanOutcome scanFileInParts(const std::string& path, NameLists& lists, std::size_t parts) {
+    long long size = LineReader(path).size();
+    if (parts < 2 || size <= 0) {
+        LineReader reader(path);
+        return scan(reader, lists);
+    }
+    return scanInParts(path, size, parts, lists);
 }
 
 }  // namespace lorvane

@@ -17,6 +17,10 @@ struct ScanOutcome {
 // before an I/O error stay. The lists are not sorted here.
 ScanOutcome scan(LineReader& reader, NameLists& lists);
 ScanOutcome scanFile(const std::string& path, NameLists& lists);
+// How scanFile reads a large file: in `parts` byte ranges side by side. The
+// lists and the outcome are those of reading it in one pass, whatever the
+// number of parts.
+ScanOutcome scanFileInParts(const std::string& path, NameLists& lists, std::size_t parts);
 
 // The scan's keywords in the order they are tried, and the list of each.
 ListKind scanKeywordList(int index);

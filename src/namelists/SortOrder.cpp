@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/Parallel.h"
+
 namespace lorvane {
 
 int compareNames(std::string_view a, std::string_view b) {
@@ -65,7 +67,7 @@ void sortList(NameList& list) {
         std::uint64_t prefix;
         std::uint32_t index;
     };
-    std::vector<Item> items(n), scratch(n);
+    std::vector<Item, BigAllocator<Item>> items(n), scratch(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::uint64_t p = prefixKey(byNew ? entries[i].newName : entries[i].oldName);
         items[i] = {descending ? ~p : p, static_cast<std::uint32_t>(i)};
@@ -104,7 +106,7 @@ void sortList(NameList& list) {
     }
     // Gather the entries in their new order. The reads go all over the list;
     // fetching a few rows ahead keeps several of them in flight at once.
-    std::vector<Entry> sorted;
+    Entries sorted;
     sorted.reserve(n);
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
@@ -118,8 +120,9 @@ void sortList(NameList& list) {
 }
 
 void sortAll(NameLists& lists) {
-    for (ListKind k : kAllLists)
-        sortList(lists[k]);
+    // The lists are independent: the large ones are sorted side by side.
+    forEachInParallel(kListCount, workerThreads(),
+                      [&](std::size_t k) { sortList(lists[kAllLists[k]]); });
 }
 
 void columnClick(NameList& list, int column) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <map>
+#include <random>
+#include <tuple>
 
 #include "core/Error.h"
 #include "namelists/Selection.h"
@@ -55,6 +57,45 @@ TEST(Scan, CollectsEachDeclarationWithItsLine) {
     EXPECT_EQ(summary(ListKind::Text), (V{{"T1", 7}}));
     EXPECT_EQ(summary(ListKind::PatternDef), (V{{"DIP14", 8}}));
     EXPECT_EQ(summary(ListKind::CompDef), (V{{"7400", 9}}));
+}
+
+using Found = std::vector<std::tuple<int, std::string, int>>;
+
+Found allEntries(const NameLists& lists) {
+    Found out;
+    for (ListKind k : kAllLists) {
+        for (const Entry& e : lists[k].entries())
+            out.emplace_back(static_cast<int>(k), e.oldName, e.line);
+    }
+    return out;
+}
+
+TEST(Scan, PartsGiveTheListsOfOnePass) {
+    // Random boards whose part boundaries fall everywhere: inside names,
+    // between a CR and its LF, on lone LFs, in runs of empty lines; some
+    // with a Ctrl+Z somewhere, some without the marker.
+    const char* pieces[] = {
+        "(net \"N", "(compInst \"C", "(padStyleDef \"P", "\"", "(node \"U", "x", "\r\n", "\r",
+        "\n",       "\r\n\r\n",      "textStyleDef \"",  "\" "};
+    std::mt19937 rng(5);
+    test::TempDir dir;
+    for (int round = 0; round < 24; ++round) {
+        std::string text = round % 6 == 5 ? "no marker\r\n" : "ACCEL_ASCII \"b.pcb\"\r\n";
+        while (text.size() < 20000)
+            text += pieces[rng() % std::size(pieces)];
+        if (round % 4 == 3)
+            text[rng() % text.size()] = '\x1a';
+        NameLists once;
+        ScanOutcome expected = scanText(text, once);
+        std::string path = dir.write("board.pcb", text);
+        for (std::size_t parts : {2u, 3u, 7u, 64u, 500u}) {
+            NameLists lists;
+            ScanOutcome got = scanFileInParts(path, lists, parts);
+            EXPECT_EQ(got.lines, expected.lines) << round << "/" << parts;
+            EXPECT_EQ(got.markerFound, expected.markerFound) << round << "/" << parts;
+            EXPECT_EQ(allEntries(lists), allEntries(once)) << round << "/" << parts;
+        }
+    }
 }
 
 TEST(Scan, KeywordOrderDecidesNotPosition) {

@@ -1,0 +1,19 @@
+#pragma once
+// Running independent pieces of work on a few threads.
+
+#include <cstddef>
+#include <functional>
+
+namespace lorvane {
+
+// The threads worth using for one job: the machine's, at least 1, at most 8.
+unsigned workerThreads();
+
+// Runs task(i) for every i in [0, count) on up to `threads` threads, the
+// calling one included, each thread taking the next piece not yet taken;
+// returns when all have run. The tasks must not throw. Where no thread can
+// be started, the calling thread runs them all.
+void forEachInParallel(std::size_t count, unsigned threads,
+                       const std::function<void(std::size_t)>& task);
+
+}  // namespace lorvane
