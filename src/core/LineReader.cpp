@@ -249,16 +249,17 @@ bool LineReader::next(std::string_view& line) {
 
 LineWriter::LineWriter(fs::OutputFile& out) : m_out(out), m_buffer(kBlock) {}
 
+// Everything goes through the aligned block, long texts too: copying them
+// here costs less than the system's copy from an unaligned address.
 void LineWriter::write(std::string_view text) {
-    if (m_used + text.size() > m_buffer.size()) {
-        flush();
-        if (text.size() > m_buffer.size()) {
-            m_out.write(text.data(), text.size());
-            return;
-        }
+    while (!text.empty()) {
+        if (m_used == m_buffer.size())
+            flush();
+        std::size_t n = std::min(text.size(), m_buffer.size() - m_used);
+        std::memcpy(m_buffer.data() + m_used, text.data(), n);
+        m_used += n;
+        text.remove_prefix(n);
     }
-    std::memcpy(m_buffer.data() + m_used, text.data(), text.size());
-    m_used += text.size();
 }
 
 void LineWriter::writeLine(std::string_view line) {

@@ -1,9 +1,16 @@
 #include "namelists/Rewrite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "core/Codepage.h"
 #include "core/Error.h"
+#include "core/Parallel.h"
 #include "core/Text.h"
 
 namespace lorvane {
@@ -56,7 +63,7 @@ void checkUnchanged(const std::string& path, const std::optional<fs::FileStamp>&
 // Writes the whole output and syncs it; a failure leaves no partial output.
 void writeRewritten(const std::string& input, const std::string& output,
                     const Renamings& renamings) {
-    LineReader reader(input);
+    LineReader reader(input);  // a missing input fails before the output exists
     std::optional<TextFileWriter> writer;
     try {
         writer.emplace(output);
@@ -65,7 +72,7 @@ void writeRewritten(const std::string& input, const std::string& output,
                       quoted(input) + " is unchanged");
     }
     try {
-        rewrite(reader, writer->lines(), renamings);
+        rewriteFile(input, writer->lines(), renamings);
         writer->finish();
     } catch (const IoError& e) {
         writer.reset();
@@ -75,13 +82,130 @@ void writeRewritten(const std::string& input, const std::string& output,
     }
 }
 
-template <typename Emit>
-void rewriteLines(LineReader& in, const Renamings& renamings, Emit emit) {
-    std::string line;
-    while (in.next(line)) {
-        rewriteLine(line, renamings);
-        emit(line);
+// A large file is cut into pieces of about a megabyte, each being the lines
+// that start in its byte range. Threads rewrite the pieces into buffers while
+// the calling thread writes the finished ones in file order; at most a few
+// pieces per thread are held at a time, so memory stays bounded.
+constexpr long long kPieceBytes = 1 << 20;
+constexpr long long kMaxPieces = 1 << 16;
+
+struct Piece {
+    std::string text;
+    bool ctrlZ = false;
+    bool done = false;
+    std::exception_ptr error;
+};
+
+void rewritePiece(const std::string& path, long long from, long long to, const Renamings& renamings,
+                  Piece& piece) {
+    LineReader reader(path, from);
+    std::string_view line;
+    std::string scratch;
+    piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
+    for (;;) {
+        if (to >= 0) {
+            long long start = reader.nextLineStart();
+            if (start < 0 || start >= to)
+                break;
+        }
+        if (!reader.next(line))
+            break;
+        piece.text += rewriteLine(line, reader.quotes(), renamings, scratch);
+        piece.text += "\r\n";
     }
+    piece.ctrlZ = reader.stoppedAtCtrlZ();
+}
+
+void rewriteInPieces(const std::string& path, long long size, std::size_t count, LineWriter& out,
+                     const Renamings& renamings) {
+    const unsigned threads = workerThreads();
+    const std::size_t window = std::size_t(threads) * 3;
+    std::vector<Piece> slots(window);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t written = 0;  // pieces the writer is done with
+    bool stop = false;        // the writer needs no further piece
+    std::atomic<std::size_t> nextPiece{0};
+
+    auto bound = [&](std::size_t k) {
+        return k >= count
+                   ? -1
+                   : static_cast<long long>(static_cast<unsigned long long>(size) * k / count);
+    };
+    auto work = [&] {
+        for (;;) {
+            std::size_t k = nextPiece.fetch_add(1);
+            if (k >= count)
+                return;
+            Piece* piece;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return stop || k < written + window; });
+                if (stop)
+                    return;
+                piece = &slots[k % window];
+            }
+            try {
+                rewritePiece(path, bound(k), bound(k + 1), renamings, *piece);
+            } catch (...) {
+                piece->error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(mutex);
+                piece->done = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 0; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    auto finishHelpers = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : helpers)
+            t.join();
+    };
+    if (helpers.empty()) {
+        // No thread could be started: one pass, as for a small file.
+        LineReader reader(path);
+        rewrite(reader, out, renamings);
+        return;
+    }
+    try {
+        for (std::size_t k = 0; k < count; ++k) {
+            Piece& piece = slots[k % window];
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return piece.done; });
+            }
+            if (piece.error)
+                std::rethrow_exception(piece.error);
+            out.write(piece.text);
+            // Text after a Ctrl+Z is not part of the file.
+            bool last = piece.ctrlZ;
+            {
+                std::lock_guard lock(mutex);
+                piece = Piece();
+                ++written;
+            }
+            changed.notify_all();
+            if (last)
+                break;
+        }
+    } catch (...) {
+        finishHelpers();
+        throw;
+    }
+    finishHelpers();
 }
 
 }  // namespace
@@ -155,37 +279,64 @@ std::size_t Renamings::size() const {
     return n;
 }
 
-void rewriteLine(std::string& line, const Renamings& renamings) {
+std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
+                             const Renamings& renamings, std::string& scratch) {
     const auto& groups = groupKeywords();
+    bool changed = false;
     for (int g = 0; g < kRewriteGroups; ++g) {
         // Without renamings the group cannot change the line.
         if (renamings.empty(g))
             continue;
-        KeywordSet::Match m = groups[g].find(line);
+        // After a change the quotes are those of the new text.
+        std::string_view text = changed ? std::string_view(scratch) : line;
+        QuoteCursor q = changed ? QuoteCursor(text) : quotes;
+        KeywordSet::Match m = groups[g].find(text, q);
         if (!m.found())
             continue;
-        std::size_t close = line.find('"', m.nameStart);
-        if (close == std::string::npos)
+        std::size_t close = q.next(m.nameStart);
+        if (close == std::string_view::npos)
             continue;
         std::size_t length = close - m.nameStart;
-        if (const std::string* name =
-                renamings.find(g, std::string_view(line).substr(m.nameStart, length))) {
-            line.replace(m.nameStart, length, *name);
+        if (const std::string* name = renamings.find(g, text.substr(m.nameStart, length))) {
+            if (!changed) {
+                scratch.assign(line);
+                changed = true;
+            }
+            scratch.replace(m.nameStart, length, *name);
         }
     }
+    return changed ? std::string_view(scratch) : line;
 }
 
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings) {
-    rewriteLines(in, renamings, [&](const std::string& line) { out.writeLine(line); });
+    std::string_view line;
+    std::string scratch;
+    while (in.next(line))
+        out.writeLine(rewriteLine(line, in.quotes(), renamings, scratch));
+}
+
+void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
+                 std::size_t parts) {
+    LineReader reader(path);
+    long long size = reader.size();
+    if (parts == 0 && workerThreads() > 1)
+        parts = static_cast<std::size_t>(std::min(size / kPieceBytes, kMaxPieces));
+    if (parts < 2 || size <= 0) {
+        rewrite(reader, out, renamings);
+        return;
+    }
+    rewriteInPieces(path, size, parts, out, renamings);
 }
 
 std::string rewriteText(std::string_view input, const Renamings& renamings) {
     LineReader in = LineReader::fromMemory(input);
     std::string out;
-    rewriteLines(in, renamings, [&](const std::string& line) {
-        out += line;
+    std::string_view line;
+    std::string scratch;
+    while (in.next(line)) {
+        out += rewriteLine(line, in.quotes(), renamings, scratch);
         out += "\r\n";
-    });
+    }
     return out;
 }
 

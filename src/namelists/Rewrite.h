@@ -60,10 +60,17 @@ class Renamings {
 
 // Replaces, on one line, the name after the first keyword of each group that
 // occurs in it (groups in order, each on the line as the earlier ones left
-// it). A keyword whose name has no closing quote changes nothing.
-void rewriteLine(std::string& line, const Renamings& renamings);
+// it). A keyword whose name has no closing quote changes nothing. Returns
+// the line itself when nothing changed, else `scratch` holding the new line.
+std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
+                             const Renamings& renamings, std::string& scratch);
 // Every line of the input, rewritten, each followed by CR LF.
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings);
+// The same for the file at `path`. A large file is rewritten in byte ranges
+// side by side and written in order; `parts` (0: chosen by the file's size)
+// changes nothing in the output. Throws IoError.
+void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
+                 std::size_t parts = 0);
 // The same in memory, for tests and fuzzing.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
 

@@ -5,6 +5,7 @@
 #include "core/Codepage.h"
 
 #include <filesystem>
+#include <random>
 
 #include "core/Error.h"
 #include "namelists/Scan.h"
@@ -105,6 +106,68 @@ TEST(Rewrite, LinesByteForByte) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(rewriteText(c.input, renamingsOf(c.renames)), c.expected);
+    }
+}
+
+std::string randomBoard(std::mt19937& rng, std::size_t size) {
+    const char* pieces[] = {"(net \"A",
+                            "(net \"",
+                            "netNameRef \"A\"",
+                            "(compInst \"U1\"",
+                            "(node \"U1\" \"1\")",
+                            "padStyleRef \"P",
+                            "\"",
+                            "x",
+                            "\r\n",
+                            "\r",
+                            "\n",
+                            "\r\n\r\n",
+                            "(attr \"RefDes\" \"U1\""};
+    std::string text = "ACCEL_ASCII\r\n";
+    while (text.size() < size)
+        text += pieces[rng() % std::size(pieces)];
+    return text;
+}
+
+TEST(Rewrite, PiecesGiveTheTextOfOnePass) {
+    // Piece boundaries fall inside names, between CR and LF, after a
+    // replacement that made a line longer; some boards hold a Ctrl+Z.
+    const Renamings r = renamingsOf({{ListKind::Nets, "A", "LONGER_A"},
+                                     {ListKind::Nets, "", "E"},
+                                     {ListKind::Comps, "U1", "IC"},
+                                     {ListKind::Pads, "P", "PAD"}});
+    std::mt19937 rng(3);
+    test::TempDir dir;
+    for (int round = 0; round < 16; ++round) {
+        std::string text = randomBoard(rng, 20000);
+        if (round % 4 == 3)
+            text[rng() % text.size()] = '\x1a';
+        const std::string expected = rewriteText(text, r);
+        std::string in = dir.write("in.pcb", text);
+        for (std::size_t parts : {2u, 3u, 7u, 64u, 500u}) {
+            std::string out = dir.file("out.pcb");
+            TextFileWriter writer(out);
+            rewriteFile(in, writer.lines(), r, parts);
+            writer.finish();
+            ASSERT_EQ(test::readFile(out), expected) << round << "/" << parts;
+        }
+    }
+}
+
+TEST(Rewrite, AWriteThatFailsMidwayStopsEveryPiece) {
+    std::mt19937 rng(4);
+    test::TempDir dir;
+    std::string in = dir.write("in.pcb", randomBoard(rng, 3 << 20));
+    const Renamings r = renamingsOf(kNetAB);
+    for (int failAt : {1, 5}) {
+        int writes = 0;
+        fs::setFaultHook([&](fs::Op op) { return op == fs::Op::Write && ++writes == failAt; });
+        {
+            TextFileWriter writer(dir.file("out.pcb"));
+            EXPECT_THROW(rewriteFile(in, writer.lines(), r, 40), IoError) << failAt;
+        }
+        fs::setFaultHook({});
+        EXPECT_EQ(writes, failAt) << "writes went on after the failure";
     }
 }
 
