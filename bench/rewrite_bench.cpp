@@ -1,6 +1,7 @@
 // The rewrite of a scanned board with N nets renamed ("Save a copy"):
 //   lorvane_bench_rewrite FILE N
-// prints the milliseconds of the save alone (best of three). Each round
+// prints the milliseconds of the save alone (best of five: the sync of the
+// output to disk varies most from run to run). Each round
 // starts without an output file, as a save normally does: truncating the
 // last round's output would be timed too.
 #include <algorithm>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     NameLists scanned;
     scanFile(argv[1], scanned);
     double best = 1e300;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         NameLists lists = scanned;
         NameList& nets = lists[ListKind::Nets];
         std::size_t n = std::min(renames, nets.size());

@@ -89,6 +89,7 @@ void sortList(NameList& list) {
             scratch[c[(item.prefix >> (8 * b)) & 0xFF]++] = item;
         items.swap(scratch);
     }
+    std::vector<Item, BigAllocator<Item>>().swap(scratch);
     // Names that share their first eight bytes are put in order by the whole name.
     auto fullLess = [&](const Item& a, const Item& b) {
         const Entry& x = entries[a.index];
