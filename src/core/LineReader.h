@@ -19,7 +19,9 @@ class LineReader {
     explicit LineReader(const std::string& path);
     // Opens the file for the lines that start at byte `from` or later: the
     // first line returned is the first that starts there or after it, as
-    // reading from the beginning would have found it.
+    // reading from the beginning would have found it. A Ctrl+Z more than two
+    // bytes before `from` is not seen; the caller knows of it from the
+    // reader that read that far.
     LineReader(const std::string& path, long long from);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);

@@ -1,7 +1,14 @@
 // The line reader: lines never hold a CR or Ctrl+Z, nothing after Ctrl+Z is
 // read, and writing the lines with CR LF and reading them again gives the
-// same lines.
+// same lines. Each line's quote positions are those of its text, and a
+// reader started at any byte up to the first Ctrl+Z returns exactly the
+// lines that start there or later.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "fuzz/FuzzSupport.h"
 
@@ -37,5 +44,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got += l;
     FUZZ_CHECK(got == expected);
     FUZZ_CHECK(fuzz::linesOf(joined) == lines);
+
+    struct Line {
+        long long start;
+        std::string text;
+    };
+    // One scratch file per fuzzing process, removed when it exits.
+    static const struct Scratch {
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("lorvane-fuzz-lines-" + std::to_string(::getpid())))
+                               .string();
+        ~Scratch() { std::remove(path.c_str()); }
+    } scratch;
+    const std::string& path = scratch.path;
+    {
+        std::ofstream(path, std::ios::binary)
+            .write(text.data(), static_cast<std::streamsize>(size));
+    }
+    std::vector<Line> all;
+    {
+        LineReader reader(path);
+        std::string_view line;
+        for (long long start = reader.nextLineStart(); reader.next(line);
+             start = reader.nextLineStart()) {
+            const QuoteCursor& quotes = reader.quotes();
+            std::size_t q = quotes.next(0);
+            for (std::size_t at = line.find('"'); at != std::string_view::npos;
+                 at = line.find('"', at + 1)) {
+                FUZZ_CHECK(q == at);
+                q = quotes.next(at + 1);
+            }
+            FUZZ_CHECK(q == std::string_view::npos);
+            all.push_back({start, std::string(line)});
+        }
+    }
+    FUZZ_CHECK(all.size() == lines.size());
+    for (long long from : {1LL, static_cast<long long>(size / 3), static_cast<long long>(size / 2),
+                           static_cast<long long>(size) - 1}) {
+        // Past a Ctrl+Z there is no line to agree on: a reader started
+        // there does not see it.
+        if (from < 0 || static_cast<std::size_t>(from) > kept.size())
+            continue;
+        LineReader reader(path, from);
+        std::size_t i = 0;
+        while (i < all.size() && all[i].start < from)
+            ++i;
+        std::string_view line;
+        for (long long start = reader.nextLineStart(); reader.next(line);
+             start = reader.nextLineStart(), ++i) {
+            FUZZ_CHECK(i < all.size());
+            FUZZ_CHECK(start == all[i].start);
+            FUZZ_CHECK(line == all[i].text);
+        }
+        FUZZ_CHECK(i == all.size());
+    }
     return 0;
 }
