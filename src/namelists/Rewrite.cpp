@@ -231,7 +231,17 @@ void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
 
 Renamings::Renamings(const NameLists& lists) {
     for (int g = 0; g < kRewriteGroups; ++g) {
-        for (const Entry& e : lists[kRewriteLists[g]].entries()) {
+        // Sized once for all of the list's renamings: no table regrows.
+        const Entries& entries = lists[kRewriteLists[g]].entries();
+        std::size_t changed = static_cast<std::size_t>(std::count_if(
+            entries.begin(), entries.end(), [](const Entry& e) { return e.newName != e.oldName; }));
+        Map& map = m_maps[g];
+        map.items.reserve(changed);
+        std::size_t cells = 16;
+        while (cells < changed * 2 + 2)
+            cells *= 2;
+        map.cells.resize(cells);
+        for (const Entry& e : entries) {
             if (e.newName != e.oldName)
                 add(g, e.oldName, e.newName);
         }
