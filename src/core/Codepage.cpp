@@ -48,6 +48,11 @@ std::string Codepage::upper(std::string_view text) const {
 std::string Codepage::toUtf8(std::string_view bytes) const {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
+    appendUtf8(bytes, out);
+    return out;
+}
+
+void Codepage::appendUtf8(std::string_view bytes, std::string& out) const {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -78,7 +83,6 @@ std::string Codepage::toUtf8(std::string_view bytes) const {
             out += static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    return out;
 }
 
 std::string Codepage::fromUtf8(std::string_view utf8) const {

@@ -30,6 +30,9 @@ class Codepage {
     // UTF-8 text of the bytes, and back (characters the page lacks become '?').
     std::string toUtf8(std::string_view bytes) const;
     std::string fromUtf8(std::string_view utf8) const;
+    // The UTF-8 text of the bytes added to the end of out. Each byte stands
+    // for one character, so a text may be converted in parts cut anywhere.
+    void appendUtf8(std::string_view bytes, std::string& out) const;
 
   private:
     Codepage(int id, const char32_t* toUnicode, const unsigned char* upper);

@@ -1,11 +1,13 @@
 #include "core/EditorLines.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
 
@@ -23,9 +25,9 @@ std::string_view lineBreakBytes(LineBreak style) {
     return "\r\n";
 }
 
-LineBreak noteLineBreak(std::string_view text) {
-    bool cr = std::memchr(text.data(), '\r', text.size()) != nullptr;
-    bool lf = std::memchr(text.data(), '\n', text.size()) != nullptr;
+namespace {
+
+LineBreak styleOf(bool cr, bool lf) {
     if (cr && !lf)
         return LineBreak::Cr;
     if (lf && !cr)
@@ -33,7 +35,25 @@ LineBreak noteLineBreak(std::string_view text) {
     return LineBreak::CrLf;
 }
 
-namespace {
+// The length of the ASCII run the bytes start with, tested 32 at a time.
+std::size_t asciiPrefix(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (end - p >= 32) {
+        std::uint64_t w[4];
+        std::memcpy(w, p, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)
+            break;
+        p += 32;
+    }
+    while (p < end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return static_cast<std::size_t>(p - bytes.data());
+}
+
+bool contains(std::string_view text, char c) {
+    return std::memchr(text.data(), c, text.size()) != nullptr;
+}
 
 // True when every line break of the text already is of the style.
 bool usesOnly(std::string_view text, LineBreak style) {
@@ -56,6 +76,10 @@ bool usesOnly(std::string_view text, LineBreak style) {
 
 }  // namespace
 
+LineBreak noteLineBreak(std::string_view text) {
+    return styleOf(contains(text, '\r'), contains(text, '\n'));
+}
+
 std::string withLineBreaks(std::string_view text, LineBreak style) {
     if (usesOnly(text, style))
         return std::string(text);
@@ -77,29 +101,46 @@ std::string withLineBreaks(std::string_view text, LineBreak style) {
     }
 }
 
-EditorFile readEditorFile(const std::string& path, std::string_view shownPath) {
-    EditorFile file;
+EditorFileReader::EditorFileReader(const std::string& path, std::string_view shownPath,
+                                   const Codepage& codepage, std::size_t blockSize)
+    : m_shownPath(shownPath), m_codepage(codepage), m_block(blockSize) {
     try {
-        fs::InputFile in(path);
-        long long size = in.size();
-        file.bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-        std::size_t got = 0;
-        while (got < file.bytes.size()) {
-            std::size_t n = in.read(file.bytes.data() + got, file.bytes.size() - got);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        file.bytes.resize(got);
-        // Whatever the reported size left out (a file that grew, a pipe).
-        char block[1 << 16];
-        while (std::size_t n = in.read(block, sizeof block))
-            file.bytes.append(block, n);
+        m_in.emplace(path);
+        long long size = m_in->size();
+        m_sizeHint = size > 0 ? static_cast<std::size_t>(size) : 0;
     } catch (const IoError&) {
-        throw IoError(formatMessage("Cannot open file %s", std::string(shownPath)));
+        cannotOpen();
     }
-    file.lineBreak = noteLineBreak(file.bytes);
-    return file;
+    m_text.reserve(blockSize + blockSize / 4);
+}
+
+std::string_view EditorFileReader::next() {
+    std::size_t n = 0;
+    try {
+        n = m_in->read(m_block.data(), m_block.size());
+    } catch (const IoError&) {
+        cannotOpen();
+    }
+    std::string_view bytes(m_block.data(), n);
+    // Whether a style holds depends only on which break bytes occur at all,
+    // so a CR LF cut by a block's end counts as it does in the whole text.
+    m_cr = m_cr || contains(bytes, '\r');
+    m_lf = m_lf || contains(bytes, '\n');
+    // ASCII is its own UTF-8: most blocks go out as they were read.
+    const std::size_t ascii = asciiPrefix(bytes);
+    if (ascii == bytes.size())
+        return bytes;
+    m_text.assign(bytes.data(), ascii);
+    m_codepage.appendUtf8(bytes.substr(ascii), m_text);
+    return m_text;
+}
+
+LineBreak EditorFileReader::lineBreak() const {
+    return styleOf(m_cr, m_lf);
+}
+
+void EditorFileReader::cannotOpen() const {
+    throw IoError(formatMessage("Cannot open file %s", m_shownPath));
 }
 
 void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath) {

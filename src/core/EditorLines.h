@@ -4,11 +4,16 @@
 // is read and written after every line but the last when it is saved, so a
 // file that used one style comes back byte for byte.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/FileSystem.h"
+
 namespace lorvane {
+
+class Codepage;
 
 enum class LineBreak { CrLf, Cr, Lf };
 
@@ -22,14 +27,41 @@ LineBreak noteLineBreak(std::string_view text);
 // the lines joined with it, every line but the last followed by it.
 std::string withLineBreaks(std::string_view text, LineBreak style);
 
-// A file as the editor reads it: its bytes and its noted line-break style.
-struct EditorFile {
-    std::string bytes;
-    LineBreak lineBreak = LineBreak::CrLf;
-};
+// A file read for the editor block by block, each block handed out as the
+// UTF-8 text of its bytes in a code page, so that no copy of the whole file
+// is held on the way into the editor. The line-break style is noted on the
+// way and comes out as noteLineBreak gives it for the whole file.
+class EditorFileReader {
+  public:
+    // Reads from page-aligned blocks of this size: the system copies into
+    // them several times faster than to an odd address.
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 20;
 
-// Reads the whole file; throws IoError "Cannot open file <shownPath>".
-EditorFile readEditorFile(const std::string& path, std::string_view shownPath);
+    // Opens the file; throws IoError "Cannot open file <shownPath>".
+    EditorFileReader(const std::string& path, std::string_view shownPath, const Codepage& codepage,
+                     std::size_t blockSize = kBlockSize);
+
+    // The file's size when it was opened, for the text that will follow it
+    // (which is longer where bytes beyond ASCII become several UTF-8 bytes).
+    std::size_t sizeHint() const { return m_sizeHint; }
+    // The text of the next block, valid until the next call; empty at the
+    // end. Throws IoError "Cannot open file <shownPath>" when reading fails.
+    std::string_view next();
+    // The style of the whole file once next() has returned empty.
+    LineBreak lineBreak() const;
+
+  private:
+    [[noreturn]] void cannotOpen() const;
+
+    std::string m_shownPath;
+    const Codepage& m_codepage;
+    std::optional<fs::InputFile> m_in;
+    fs::Block m_block;
+    std::string m_text;
+    std::size_t m_sizeHint = 0;
+    bool m_cr = false;
+    bool m_lf = false;
+};
 
 // Writes the bytes as the new content of the file. The bytes go to a
 // temporary file beside it, which replaces the file only once it was written

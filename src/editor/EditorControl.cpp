@@ -18,6 +18,9 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
+#include <new>
+#include <string>
 
 #include "editor/DesignedUnits.h"
 
@@ -56,6 +59,59 @@ QPixmap bookmarkGlyph(int number) {
     p.setFont(f);
     p.drawText(pixmap.rect(), Qt::AlignCenter, QString::number(number));
     return pixmap;
+}
+
+// What Scintilla keeps with a document rather than with the view. A new
+// document starts with Scintilla's defaults, so a document that takes the
+// place of another gets these from it.
+struct Setting {
+    unsigned get;
+    unsigned set;
+};
+constexpr Setting kDocumentValues[] = {
+    {QsciScintillaBase::SCI_GETCODEPAGE, QsciScintillaBase::SCI_SETCODEPAGE},
+    {QsciScintillaBase::SCI_GETEOLMODE, QsciScintillaBase::SCI_SETEOLMODE},
+    {QsciScintillaBase::SCI_GETTABWIDTH, QsciScintillaBase::SCI_SETTABWIDTH},
+    {QsciScintillaBase::SCI_GETINDENT, QsciScintillaBase::SCI_SETINDENT},
+    {QsciScintillaBase::SCI_GETUSETABS, QsciScintillaBase::SCI_SETUSETABS},
+    {QsciScintillaBase::SCI_GETTABINDENTS, QsciScintillaBase::SCI_SETTABINDENTS},
+    {QsciScintillaBase::SCI_GETBACKSPACEUNINDENTS, QsciScintillaBase::SCI_SETBACKSPACEUNINDENTS},
+};
+// The character classes, in the order that rebuilds them: setting the word
+// characters first puts every other class back to its default.
+constexpr Setting kCharacterClasses[] = {
+    {QsciScintillaBase::SCI_GETWORDCHARS, QsciScintillaBase::SCI_SETWORDCHARS},
+    {QsciScintillaBase::SCI_GETWHITESPACECHARS, QsciScintillaBase::SCI_SETWHITESPACECHARS},
+    {QsciScintillaBase::SCI_GETPUNCTUATIONCHARS, QsciScintillaBase::SCI_SETPUNCTUATIONCHARS},
+};
+
+struct DocumentSettings {
+    long values[std::size(kDocumentValues)] = {};
+    std::string classes[std::size(kCharacterClasses)];
+    long readOnly = 0;
+};
+
+DocumentSettings documentSettings(const EditorControl& e) {
+    DocumentSettings s;
+    for (std::size_t i = 0; i < std::size(kDocumentValues); ++i)
+        s.values[i] = e.send(kDocumentValues[i].get);
+    for (std::size_t i = 0; i < std::size(kCharacterClasses); ++i) {
+        std::string& chars = s.classes[i];
+        chars.assign(static_cast<std::size_t>(e.send(kCharacterClasses[i].get)) + 1, '\0');
+        e.SendScintilla(kCharacterClasses[i].get, 0UL, static_cast<void*>(chars.data()));
+        // They are set as a C string; NUL is a blank in every document anyway.
+        std::erase(chars, '\0');
+    }
+    s.readOnly = e.send(QsciScintillaBase::SCI_GETREADONLY);
+    return s;
+}
+
+// All but the read-only state, which would keep the text out.
+void applyBeforeText(EditorControl& e, const DocumentSettings& s) {
+    for (std::size_t i = 0; i < std::size(kDocumentValues); ++i)
+        e.send(kDocumentValues[i].set, static_cast<unsigned long>(s.values[i]));
+    for (std::size_t i = 0; i < std::size(kCharacterClasses); ++i)
+        e.SendScintilla(kCharacterClasses[i].set, static_cast<uintptr_t>(0), s.classes[i].c_str());
 }
 
 // QScintilla's accessibility counts the characters from the start of the
@@ -114,16 +170,72 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
             Qt::QueuedConnection);
 }
 
-void EditorControl::replaceAllText(std::string_view utf8) {
+void EditorControl::loadText(std::size_t sizeHint, const std::function<std::string_view()>& next) {
     ProgramChange change(*this);
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.data());
+    const DocumentSettings settings = documentSettings(*this);
+    const long anchor = send(SCI_GETANCHOR);
+    const long caret = send(SCI_GETCURRENTPOS);
+    const long firstLine = send(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = send(SCI_GETXOFFSET);
+    // Kept alive while the new document is filled, to come back if that fails.
+    // (QsciScintilla's own document object goes on holding the document the
+    // control started with; nothing here asks it for anything.)
+    void* const old = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, old);
+    try {
+        attachNewDocument(sizeHint);
+        applyBeforeText(*this, settings);
+        send(SCI_SETUNDOCOLLECTION, 0);
+        send(SCI_SETSTATUS, SC_STATUS_OK);
+        std::size_t length = 0;
+        for (std::string_view part = next(); !part.empty(); part = next()) {
+            // A CR at the end of one part and an LF at the start of the next
+            // make one line end, as they would in one piece.
+            SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(part.size()), part.data());
+            length += part.size();
+        }
+        // Scintilla notes a failed allocation and goes on without the text.
+        if (send(SCI_GETSTATUS) != SC_STATUS_OK ||
+            static_cast<std::size_t>(send(SCI_GETLENGTH)) != length)
+            throw std::bad_alloc();
+    } catch (...) {
+        send(SCI_SETSTATUS, SC_STATUS_OK);
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, old);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, old);
+        send(SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        send(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+        send(SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
+        throw;
+    }
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, old);
+    send(SCI_SETREADONLY, static_cast<unsigned long>(settings.readOnly));
     send(SCI_SETUNDOCOLLECTION, 1);
-    send(SCI_EMPTYUNDOBUFFER);
-    markerDeleteAll();
     send(SCI_GOTOPOS, 0);
     m_editedCount = 0;
+}
+
+// The document is made at its full size at once: filled part by part, one
+// that grows copies the whole text again each time its buffer is full. A
+// little room beyond the hint, as bytes beyond ASCII take more than one
+// byte in UTF-8.
+void EditorControl::attachNewDocument(std::size_t sizeHint) {
+    const unsigned long room = sizeHint + sizeHint / 32 + 1;
+    if constexpr (sizeof(long) >= sizeof(void*)) {
+        // Without style bytes: the editor shows all its text in one style,
+        // and they would take as much memory as the text and the time to
+        // fill it.
+        void* doc =
+            reinterpret_cast<void*>(send(SCI_CREATEDOCUMENT, room, SC_DOCUMENTOPTION_STYLES_NONE));
+        if (!doc)
+            throw std::bad_alloc();
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);  // the control holds it now
+    } else {
+        // A document pointer does not pass through the long that the control
+        // returns: one of Scintilla's own, then sized.
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, static_cast<void*>(nullptr));
+        send(SCI_ALLOCATE, room);
+    }
 }
 
 std::string_view EditorControl::utf8Text() const {

@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,15 @@ class EditorControl : public QsciScintilla {
         return SendScintilla(message, wParam, lParam);
     }
 
-    // Replaces the whole text by UTF-8 text in one step: no undo history,
-    // no bookmarks, the caret at the start.
-    void replaceAllText(std::string_view utf8);
+    // Replaces the whole text by UTF-8 text that `next` hands over part by
+    // part until it hands over an empty one: no undo history, no bookmarks,
+    // the caret at the start. The text goes into a new document with room
+    // for about `sizeHint` bytes, which takes the old one's settings. When
+    // `next` throws, the old document comes back as it was (text, undo
+    // history, bookmarks, modified mark), the caret and the scroll position
+    // too, and the exception goes on; std::bad_alloc when the control runs
+    // out of memory.
+    void loadText(std::size_t sizeHint, const std::function<std::string_view()>& next);
     // The whole text as UTF-8, valid until the next change.
     std::string_view utf8Text() const;
     // Empties the text, the bookmarks, the undo history and the modified mark.
@@ -74,6 +81,9 @@ class EditorControl : public QsciScintilla {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    // A new, empty document in the place of the current one, which the
+    // control no longer holds.
+    void attachNewDocument(std::size_t sizeHint);
     void noteModification(int position, int type);
     void trimLine(int line);
     void createBookmarks();

@@ -215,13 +215,13 @@ void Teform::saveUnder(const QString& path) {
     SetEditfn(path);
 }
 
+// The file goes into the control block by block; a file that cannot be
+// opened, or one whose reading fails halfway, leaves the text as it was.
 void Teform::loadLines(const QString& path) {
-    EditorFile file = readEditorFile(pathFromQString(path), fromQString(path));
-    std::string utf8 = activeCodepage().toUtf8(file.bytes);
-    std::string().swap(file.bytes);
-    m_lineBreak = file.lineBreak;
+    EditorFileReader reader(pathFromQString(path), fromQString(path), activeCodepage());
+    se1->loadText(reader.sizeHint(), [&reader] { return reader.next(); });
+    m_lineBreak = reader.lineBreak();
     se1->setEolMode(eolModeFor(m_lineBreak));
-    se1->replaceAllText(utf8);
 }
 
 void Teform::saveLines(const QString& path) {

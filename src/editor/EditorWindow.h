@@ -57,8 +57,8 @@ class Teform : public QMainWindow {
     // name then being discarded.
     bool FormCloseQuery();
 
-    // Replaces the text by the file's; throws "Cannot open file %s" before
-    // touching anything.
+    // Replaces the text by the file's; throws "Cannot open file %s" and
+    // leaves the text as it was when the file cannot be read.
     void loadLines(const QString& path);
     // Writes the text; throws "Cannot create file %s" (or the write's error).
     void saveLines(const QString& path);

@@ -63,21 +63,57 @@ TEST(EditorLines, EveryByteSurvivesTheCodePages) {
     }
 }
 
-TEST(EditorLines, ReadsBytesAndNotesTheStyle) {
+// Everything the reader hands out, joined.
+std::string readAll(EditorFileReader& reader) {
+    std::string text;
+    for (std::string_view part = reader.next(); !part.empty(); part = reader.next())
+        text += part;
+    return text;
+}
+
+TEST(EditorLines, ReadsTheTextAndNotesTheStyle) {
     test::TempDir dir;
     std::string text = "x\xC0\xFF\ny\n";
-    EditorFile f = readEditorFile(dir.write("a.pcb", text), "a.pcb");
-    EXPECT_EQ(f.bytes, text);
-    EXPECT_EQ(f.lineBreak, LineBreak::Lf);
+    const Codepage& cp = Codepage::get(1251);
+    EditorFileReader reader(dir.write("a.pcb", text), "a.pcb", cp);
+    EXPECT_EQ(reader.sizeHint(), text.size());
+    EXPECT_EQ(readAll(reader), "x\u0410\u044F\ny\n");
+    EXPECT_EQ(reader.lineBreak(), LineBreak::Lf);
+    EXPECT_TRUE(reader.next().empty());  // the end stays the end
+}
+
+// Cut into blocks of every size, at every place, a text comes out as the
+// whole of it converts and with the style noted on the whole.
+TEST(EditorLines, BlocksCutAnywhereGiveTheWholeText) {
+    const std::string texts[] = {
+        "a\r\n\xE9\r\n\r\n\x80\xFFz\r\n",  // CR LF with bytes beyond ASCII
+        "\r\xC0\r\r\xC1",                  // CR only
+        "\n\xC0\n\n\xC1\n",                // LF only
+        "a\nb\r\xC8\r\n\n\r",              // mixed
+    };
+    test::TempDir dir;
+    for (int id : {1250, 1251, 1252}) {
+        const Codepage& cp = Codepage::get(id);
+        for (const std::string& text : texts) {
+            std::string path = dir.write("t.pcb", text);
+            for (std::size_t block = 1; block <= text.size() + 1; ++block) {
+                EditorFileReader reader(path, "t.pcb", cp, block);
+                EXPECT_EQ(readAll(reader), cp.toUtf8(text)) << id << " block " << block;
+                EXPECT_EQ(reader.lineBreak(), noteLineBreak(text)) << id << " block " << block;
+            }
+        }
+    }
 }
 
 TEST(EditorLines, MissingFileCannotBeOpened) {
     test::TempDir dir;
-    try {
-        readEditorFile(dir.file("none.pcb"), "C:\\none.pcb");
-        FAIL();
-    } catch (const IoError& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file C:\\none.pcb");
+    for (const std::string& missing : {dir.file("none.pcb"), dir.path().string()}) {
+        try {
+            EditorFileReader reader(missing, "C:\\none.pcb", activeCodepage());
+            ADD_FAILURE() << missing;
+        } catch (const IoError& e) {
+            EXPECT_STREQ(e.what(), "Cannot open file C:\\none.pcb");
+        }
     }
 }
 
