@@ -1,5 +1,6 @@
 #include "namelists/Exchange.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -35,6 +36,10 @@ std::vector<std::string_view> splitPastedLines(std::string_view text) {
     if (nul != std::string_view::npos)
         text = text.substr(0, nul);
     std::vector<std::string_view> lines;
+    // At most one line per break byte, and one after the last.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                           std::count(text.begin(), text.end(), '\r')) +
+                  1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
@@ -67,7 +72,10 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
     std::size_t capacity = 16;
     while (capacity < entries.size() * 2)
         capacity *= 2;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> held(capacity);
+    // A slot: the hash's upper half and the row + 1, eight bytes.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>,
+                BigAllocator<std::pair<std::uint32_t, std::uint32_t>>>
+        held(capacity);
     const Codepage& cp = activeCodepage();
     auto hashOf = [&cp](std::string_view name) {
         std::uint64_t h = 14695981039346656037ull;
@@ -78,17 +86,29 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
         return h;
     };
 
+    // A large table lives outside the cache: every line's slot is fetched
+    // some lines ahead of its turn, so that the fetches overlap.
+    std::vector<std::uint64_t, BigAllocator<std::uint64_t>> hashes(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        hashes[i] = hashOf(lines[i]);
+    constexpr std::size_t kAhead = 16;
+
     const bool refuse = list.kind() == ListKind::Nets || list.kind() == ListKind::Comps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+#if defined(__GNUC__)
+        if (i + kAhead < lines.size())
+            __builtin_prefetch(
+                &held[static_cast<std::size_t>(hashes[i + kAhead]) & (capacity - 1)]);
+#endif
         std::string_view line = lines[i];
-        std::uint64_t h = hashOf(line);
+        std::uint64_t h = hashes[i];
         std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
         bool taken = false;
         if (line.empty()) {
             taken = emptyHeld > 0;
         } else {
             for (; held[slot].second != 0; slot = (slot + 1) & (capacity - 1)) {
-                if (held[slot].first == h &&
+                if (held[slot].first == static_cast<std::uint32_t>(h >> 32) &&
                     caseEqual(entries[held[slot].second - 1].newName, line)) {
                     taken = true;
                     break;
@@ -112,7 +132,7 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
         --emptyHeld;
         // A name already held needs no second slot: one row stands for it.
         if (!taken)
-            held[slot] = {h, static_cast<std::uint32_t>(i + 1)};
+            held[slot] = {static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(i + 1)};
     }
     return true;
 }
