@@ -65,9 +65,9 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
         e.newName.clear();
 
     // The rows that hold a pasted name, found by the name's case-free form
-    // in an open-addressing table of (hash, row + 1): no string is copied
-    // and the table stays small enough for the cache. All names are empty
-    // now; each pasted line turns one empty name into the line.
+    // in an open-addressing table of (hash, row + 1), so no string is
+    // copied. All names are empty now; each pasted line turns one empty
+    // name into the line.
     std::size_t emptyHeld = entries.size();
     std::size_t capacity = 16;
     while (capacity < entries.size() * 2)
