@@ -66,9 +66,13 @@ LineReader::LineReader(const std::string& path)
       m_crMarks(kMarkWords),
       m_quoteMarks(kMarkWords) {}
 
-LineReader::LineReader(const std::string& path, long long from) : LineReader(path) {
-    if (from <= 0)
-        return;
+LineReader::LineReader(const std::string& path, long long from, long long to) : LineReader(path) {
+    if (from > 0)
+        skipTo(from);
+    m_to = to;
+}
+
+void LineReader::skipTo(long long from) {
     // A line starts right after a CR, or after the LF of a CR LF pair: the
     // two bytes before `from` tell whether one starts there. What is read
     // before the first CR is not a line of the file and is passed over.
@@ -180,7 +184,8 @@ long long LineReader::size() const {
 long long LineReader::nextLineStart() {
     if (atEnd())
         return -1;
-    return m_baseOffset + (m_pos - m_base);
+    long long start = m_baseOffset + (m_pos - m_base);
+    return m_to >= 0 && start >= m_to ? -1 : start;
 }
 
 bool LineReader::next(std::string& line) {
@@ -194,7 +199,7 @@ bool LineReader::next(std::string& line) {
 }
 
 bool LineReader::next(std::string_view& line) {
-    if (atEnd()) {
+    if (nextLineStart() < 0) {
         m_quotes = QuoteCursor();
         return false;
     }

@@ -17,12 +17,12 @@ class LineReader {
   public:
     // Opens the file; throws IoError.
     explicit LineReader(const std::string& path);
-    // Opens the file for the lines that start at byte `from` or later: the
-    // first line returned is the first that starts there or after it, as
-    // reading from the beginning would have found it. A Ctrl+Z more than two
-    // bytes before `from` is not seen; the caller knows of it from the
-    // reader that read that far.
-    LineReader(const std::string& path, long long from);
+    // Opens the file for the lines that start at byte `from` or later and,
+    // with `to` >= 0, before byte `to`: the lines are those reading from the
+    // beginning would have found there. A Ctrl+Z more than two bytes before
+    // `from` is not seen; the caller knows of it from the reader that read
+    // that far.
+    LineReader(const std::string& path, long long from, long long to = -1);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);
 
@@ -53,6 +53,7 @@ class LineReader {
     LineReader() = default;
     bool fill();
     void index();
+    void skipTo(long long from);
     const char* findCr(const char* from) const;
 
     std::unique_ptr<fs::InputFile> m_file;
@@ -67,6 +68,7 @@ class LineReader {
     bool m_skipLf = false;          // the last line ended in CR at a block boundary
     bool m_stoppedAtCtrlZ = false;
     long long m_baseOffset = 0;  // input offset of m_base
+    long long m_to = -1;         // no line starts here or later, if >= 0
     std::string m_spill;         // a line that straddles two blocks
     // One bit per byte of the block: its CRs and its double quotes.
     std::vector<std::uint64_t> m_crMarks;

@@ -98,18 +98,11 @@ struct Piece {
 
 void rewritePiece(const std::string& path, long long from, long long to, const Renamings& renamings,
                   Piece& piece) {
-    LineReader reader(path, from);
+    LineReader reader(path, from, to);
     std::string_view line;
     std::string scratch;
     piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
-    for (;;) {
-        if (to >= 0) {
-            long long start = reader.nextLineStart();
-            if (start < 0 || start >= to)
-                break;
-        }
-        if (!reader.next(line))
-            break;
+    while (reader.next(line)) {
         piece.text += rewriteLine(line, reader.quotes(), renamings, scratch);
         piece.text += "\r\n";
     }

@@ -32,21 +32,15 @@ ListKind scanKeywordList(int index) {
 
 namespace {
 
-// Scans the lines up to the end of the input or, with `to` >= 0, up to the
-// first line that starts at byte `to` or later, handing each declaration to
+// Scans the reader's lines, handing each declaration to
 // found(list, name, line). Line numbers count from 1 at the reader's first
 // line.
 template <typename Found>
-ScanOutcome scanLines(LineReader& reader, bool checkMarker, long long to, Found found) {
+ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
     ScanOutcome outcome;
     std::string_view line;
     const KeywordSet& keywords = scanKeywords();
     for (;;) {
-        if (to >= 0) {
-            long long start = reader.nextLineStart();
-            if (start < 0 || start >= to)
-                break;
-        }
         if (!reader.next(line))
             break;
         ++outcome.lines;
@@ -98,9 +92,9 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
             long long to = k + 1 == count ? -1
                                           : size * static_cast<long long>(k + 1) /
                                                 static_cast<long long>(count);
-            LineReader reader(path, from);
+            LineReader reader(path, from, to);
             part.outcome =
-                scanLines(reader, k == 0, to, [&](ListKind list, std::string_view name, int line) {
+                scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     part.found[static_cast<int>(list)].push_back(
                         {part.names.size(), name.size(), line});
                     part.names.append(name);
@@ -147,7 +141,7 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
 }  // namespace
 
 ScanOutcome scan(LineReader& reader, NameLists& lists) {
-    return scanLines(reader, true, -1, [&](ListKind list, std::string_view name, int line) {
+    return scanLines(reader, true, [&](ListKind list, std::string_view name, int line) {
         lists[list].append(name, line);
     });
 }
