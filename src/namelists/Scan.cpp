@@ -40,9 +40,7 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
     ScanOutcome outcome;
     std::string_view line;
     const KeywordSet& keywords = scanKeywords();
-    for (;;) {
-        if (!reader.next(line))
-            break;
+    while (reader.next(line)) {
         ++outcome.lines;
         if (checkMarker && outcome.lines == 1 &&
             line.find("ACCEL_ASCII") == std::string_view::npos) {
@@ -118,19 +116,15 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
             break;
     }
     forEachInParallel(kListCount, workerThreads(), [&](std::size_t list) {
-        Entries& into = lists[kAllLists[list]].entries();
+        NameList& into = lists[kAllLists[list]];
         std::size_t total = into.size();
         for (std::size_t k = 0; k < used; ++k)
             total += parts[k].found[list].size();
-        into.reserve(total);
+        into.entries().reserve(total);
         for (std::size_t k = 0; k < used; ++k) {
-            const Part& p = parts[k];
-            for (const Part::Name& n : p.found[list]) {
-                Entry& e = into.emplace_back();
-                e.newName.assign(p.names, n.offset, n.length);
-                e.oldName = e.newName;
-                e.line = firstLine[k] + n.line;
-            }
+            std::string_view names = parts[k].names;
+            for (const Part::Name& n : parts[k].found[list])
+                into.append(names.substr(n.offset, n.length), firstLine[k] + n.line);
         }
     });
     if (parts[used - 1].error)
@@ -146,21 +140,13 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
     });
 }
 
-ScanOutcome scanFile(const std::string& path, NameLists& lists) {
+ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts) {
     LineReader reader(path);
     long long size = reader.size();
-    long long parts = std::min(size / kPartBytes, kMaxParts);
-    if (parts > 1 && workerThreads() > 1)
-        return scanInParts(path, size, static_cast<std::size_t>(parts), lists);
-    return scan(reader, lists);
-}
-
-ScanOutcome scanFileInParts(const std::string& path, NameLists& lists, std::size_t parts) {
-    long long size = LineReader(path).size();
-    if (parts < 2 || size <= 0) {
-        LineReader reader(path);
+    if (parts == 0 && workerThreads() > 1)
+        parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
+    if (parts < 2 || size <= 0)
         return scan(reader, lists);
-    }
     return scanInParts(path, size, parts, lists);
 }
 

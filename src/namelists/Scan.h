@@ -16,11 +16,9 @@ struct ScanOutcome {
 // Appends one entry per declaring line to the end of its list; entries found
 // before an I/O error stay. The lists are not sorted here.
 ScanOutcome scan(LineReader& reader, NameLists& lists);
-ScanOutcome scanFile(const std::string& path, NameLists& lists);
-// How scanFile reads a large file: in `parts` byte ranges side by side. The
-// lists and the outcome are those of reading it in one pass, whatever the
-// number of parts.
-ScanOutcome scanFileInParts(const std::string& path, NameLists& lists, std::size_t parts);
+// A large file is read in byte ranges side by side; `parts` (0: chosen by
+// the file's size) changes nothing in the lists or the outcome.
+ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts = 0);
 
 // The scan's keywords in the order they are tried, and the list of each.
 ListKind scanKeywordList(int index);

@@ -90,7 +90,7 @@ TEST(Scan, PartsGiveTheListsOfOnePass) {
         std::string path = dir.write("board.pcb", text);
         for (std::size_t parts : {2u, 3u, 7u, 64u, 500u}) {
             NameLists lists;
-            ScanOutcome got = scanFileInParts(path, lists, parts);
+            ScanOutcome got = scanFile(path, lists, parts);
             EXPECT_EQ(got.lines, expected.lines) << round << "/" << parts;
             EXPECT_EQ(got.markerFound, expected.markerFound) << round << "/" << parts;
             EXPECT_EQ(allEntries(lists), allEntries(once)) << round << "/" << parts;
