@@ -76,6 +76,13 @@ class LineReader {
     QuoteCursor m_quotes;
 };
 
+// Where part k of `count` equal byte ranges of `size` bytes starts, for a
+// reader of that range; -1 for k == count, the last range going on to the end.
+inline long long partStart(long long size, std::size_t k, std::size_t count) {
+    return k >= count ? -1
+                      : static_cast<long long>(static_cast<unsigned long long>(size) * k / count);
+}
+
 namespace detail {
 // Sets bit i % 64 of cr[i / 64] for every CR among the n bytes at p, and of
 // quote[i / 64] for every double quote; every other bit of the words that

@@ -63,7 +63,7 @@ void checkUnchanged(const std::string& path, const std::optional<fs::FileStamp>&
 // Writes the whole output and syncs it; a failure leaves no partial output.
 void writeRewritten(const std::string& input, const std::string& output,
                     const Renamings& renamings) {
-    LineReader reader(input);  // a missing input fails before the output exists
+    fs::InputFile{input};  // a missing input fails before the output exists
     std::optional<TextFileWriter> writer;
     try {
         writer.emplace(output);
@@ -120,11 +120,6 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
     bool stop = false;        // the writer needs no further piece
     std::atomic<std::size_t> nextPiece{0};
 
-    auto bound = [&](std::size_t k) {
-        return k >= count
-                   ? -1
-                   : static_cast<long long>(static_cast<unsigned long long>(size) * k / count);
-    };
     auto work = [&] {
         for (;;) {
             std::size_t k = nextPiece.fetch_add(1);
@@ -139,7 +134,8 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
                 piece = &slots[k % window];
             }
             try {
-                rewritePiece(path, bound(k), bound(k + 1), renamings, *piece);
+                rewritePiece(path, partStart(size, k, count), partStart(size, k + 1, count),
+                             renamings, *piece);
             } catch (...) {
                 piece->error = std::current_exception();
             }

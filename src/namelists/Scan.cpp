@@ -86,11 +86,7 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Part& part = parts[k];
         try {
-            long long from = size * static_cast<long long>(k) / static_cast<long long>(count);
-            long long to = k + 1 == count ? -1
-                                          : size * static_cast<long long>(k + 1) /
-                                                static_cast<long long>(count);
-            LineReader reader(path, from, to);
+            LineReader reader(path, partStart(size, k, count), partStart(size, k + 1, count));
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     part.found[static_cast<int>(list)].push_back(
