@@ -4,7 +4,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${LORVANE_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev)
+PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev
+          libxxhash-dev acl)
 
 ensure_packages() {
     local missing=()

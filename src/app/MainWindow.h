@@ -12,7 +12,7 @@
 #include "app/AppServices.h"
 #include "app/FileDialogs.h"
 #include "app/NameListView.h"
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "namelists/NameList.h"
 
 class QAction;
@@ -158,7 +158,7 @@ class Tmain : public QMainWindow {
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
     // The loaded file as the scan saw it; a save refuses a file that changed since.
-    std::optional<fs::FileStamp> m_loadedStamp;
+    std::optional<ContentStamp> m_loadedStamp;
 };
 
 }  // namespace lorvane

@@ -60,13 +60,15 @@ void markBytes(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* q
 
 }  // namespace detail
 
-LineReader::LineReader(const std::string& path)
-    : m_file(std::make_unique<fs::InputFile>(path)),
+LineReader::LineReader(const std::string& path, fs::ReadObserver* observer)
+    : m_file(std::make_unique<fs::InputFile>(path, observer)),
       m_buffer(std::make_unique<fs::Block>(kBlock)),
       m_crMarks(kMarkWords),
       m_quoteMarks(kMarkWords) {}
 
-LineReader::LineReader(const std::string& path, long long from, long long to) : LineReader(path) {
+LineReader::LineReader(const std::string& path, long long from, long long to,
+                       fs::ReadObserver* observer)
+    : LineReader(path, observer) {
     if (from > 0)
         skipTo(from);
     m_to = to;

@@ -15,14 +15,15 @@ namespace lorvane {
 
 class LineReader {
   public:
-    // Opens the file; throws IoError.
-    explicit LineReader(const std::string& path);
+    // Opens the file; throws IoError. An observer sees every block read.
+    explicit LineReader(const std::string& path, fs::ReadObserver* observer = nullptr);
     // Opens the file for the lines that start at byte `from` or later and,
     // with `to` >= 0, before byte `to`: the lines are those reading from the
     // beginning would have found there. A Ctrl+Z more than two bytes before
     // `from` is not seen; the caller knows of it from the reader that read
     // that far.
-    LineReader(const std::string& path, long long from, long long to = -1);
+    LineReader(const std::string& path, long long from, long long to = -1,
+               fs::ReadObserver* observer = nullptr);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Parallel.h"
+#include "core/SafeReplace.h"
 #include "core/Text.h"
 
 namespace lorvane {
@@ -32,54 +34,6 @@ const std::array<KeywordSet, kRewriteGroups>& groupKeywords() {
 
 std::string quoted(const std::string& path) {
     return "\"" + fileNamePart(path) + "\"";
-}
-
-void removeQuietly(const std::string& path) {
-    try {
-        fs::remove(path);
-    } catch (const Error&) {
-        // The failure that brought us here is the one to report.
-    }
-}
-
-// A file that changed or vanished since it was loaded is not overwritten
-// with text made from its old content.
-void checkUnchanged(const std::string& path, const std::optional<fs::FileStamp>& loaded) {
-    if (!loaded)
-        return;
-    std::optional<fs::FileStamp> now = fs::fileStamp(path);
-    if (!now) {
-        throw IoError("File " + quoted(path) +
-                      " is no longer there\rIt was moved or deleted after it was loaded; "
-                      "nothing was written");
-    }
-    if (*now != *loaded) {
-        throw IoError("File " + quoted(path) +
-                      " has changed since it was loaded\rNothing was written; load it again "
-                      "before saving");
-    }
-}
-
-// Writes the whole output and syncs it; a failure leaves no partial output.
-void writeRewritten(const std::string& input, const std::string& output,
-                    const Renamings& renamings) {
-    fs::InputFile{input};  // a missing input fails before the output exists
-    std::optional<TextFileWriter> writer;
-    try {
-        writer.emplace(output);
-    } catch (const IoError& e) {
-        throw IoError("Cannot create file " + quoted(output) + ": " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
-    try {
-        rewriteFile(input, writer->lines(), renamings);
-        writer->finish();
-    } catch (const IoError& e) {
-        writer.reset();
-        removeQuietly(output);
-        throw IoError("File " + quoted(output) + " could not be written: " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
 }
 
 // A large file is cut into pieces of about a megabyte, each being the lines
@@ -368,7 +322,7 @@ std::string rewrittenPath(const std::string& path) {
 }
 
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<fs::FileStamp>& loaded) {
+                 const std::optional<ContentStamp>& loaded) {
     // Definitions are listed for reference only; the rewrite never uses them.
     lists[ListKind::PatternDef].clear();
     lists[ListKind::CompDef].clear();
@@ -380,32 +334,46 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     }
     reduceToRenamings(lists);
     const Renamings renamings(lists);
-    const std::string output = rewrittenPath(path);
 
-    checkUnchanged(path, loaded);
-    if (mode == SaveMode::Replace && fs::isReadOnly(path)) {
+    // Locked from here until the new text is in place: no other save can
+    // come between the check and the replace.
+    LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
+    if (!source.exists()) {
+        if (!loaded)
+            throw IoError(fs::errorText(ENOENT));
+        throw IoError("File " + quoted(path) +
+                      " is no longer there\rIt was moved or deleted after it was loaded; "
+                      "nothing was written");
+    }
+    // Only the bytes count: a file that was merely touched is still the one
+    // the lists were made from.
+    if (loaded && (source.file().size() != loaded->size || stampOf(source.file()) != *loaded)) {
+        throw IoError("File " + quoted(path) +
+                      " has changed since it was loaded\rNothing was written; load it again "
+                      "before saving");
+    }
+    auto write = [&](fs::OutputFile& out) {
+        LineWriter lines(out);
+        rewriteFile(source.path(), lines, renamings);
+        lines.flush();
+    };
+    const std::string unchanged = "File " + quoted(path) + " is unchanged";
+    if (mode == SaveMode::Copy) {
+        const std::string output = rewrittenPath(path);
+        // A second name of the loaded file is already locked, by `source`.
+        LockedFile target(
+            output,
+            {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
+        replaceFile(target, {quoted(output), unchanged}, write);
+        outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
+        return outcome;
+    }
+    if (source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
                       "beside it");
     }
-    writeRewritten(path, output, renamings);
-    if (mode == SaveMode::Copy) {
-        outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
-        return outcome;
-    }
-    try {
-        checkUnchanged(path, loaded);
-    } catch (const IoError&) {
-        removeQuietly(output);
-        throw;
-    }
-    try {
-        fs::replace(output, path);
-    } catch (const IoError& e) {
-        throw IoError("File " + quoted(path) + " could not be replaced: " + e.what() +
-                      "\rThe rewritten text is kept in " + quoted(output) + "; " + quoted(path) +
-                      " itself is unchanged");
-    }
+    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()));
     outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
     return outcome;
 }

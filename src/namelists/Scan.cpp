@@ -76,6 +76,7 @@ struct Part {
     std::string names;
     std::array<std::vector<Name>, kListCount> found;
     ScanOutcome outcome;
+    std::uint64_t hash = 0;  // of the blocks that start in the part's range
     bool ctrlZ = false;
     std::exception_ptr error;
 };
@@ -86,7 +87,9 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Part& part = parts[k];
         try {
-            LineReader reader(path, partStart(size, k, count), partStart(size, k + 1, count));
+            const long long from = partStart(size, k, count), to = partStart(size, k + 1, count);
+            RangeHasher hasher(from, to);
+            LineReader reader(path, from, to, &hasher);
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     part.found[static_cast<int>(list)].push_back(
@@ -94,6 +97,7 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
                     part.names.append(name);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
+            part.hash = hasher.finish();
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -125,6 +129,13 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
     });
     if (parts[used - 1].error)
         std::rethrow_exception(parts[used - 1].error);
+    ContentStamp content{size, 0};
+    for (const Part& p : parts) {
+        if (p.error)
+            std::rethrow_exception(p.error);
+        content.hash += p.hash;
+    }
+    outcome.content = content;
     return outcome;
 }
 
@@ -137,13 +148,16 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
 }
 
 ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts) {
-    LineReader reader(path);
+    RangeHasher whole(0, -1);
+    LineReader reader(path, &whole);
     long long size = reader.size();
     if (parts == 0 && workerThreads() > 1)
         parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
-    if (parts < 2 || size <= 0)
-        return scan(reader, lists);
-    return scanInParts(path, size, parts, lists);
+    if (parts >= 2 && size > 0)
+        return scanInParts(path, size, parts, lists);
+    ScanOutcome outcome = scan(reader, lists);
+    outcome.content = ContentStamp{size, whole.finish()};
+    return outcome;
 }
 
 }  // namespace lorvane

@@ -1,8 +1,10 @@
 #pragma once
 // Collects the names a P-CAD ASCII file declares into the seven lists.
 
+#include <optional>
 #include <string>
 
+#include "core/ContentStamp.h"
 #include "core/LineReader.h"
 #include "namelists/NameList.h"
 
@@ -11,6 +13,9 @@ namespace lorvane {
 struct ScanOutcome {
     bool markerFound = true;  // false: the first line lacks "ACCEL_ASCII"
     int lines = 0;            // lines read
+    // For a file: the stamp of the very bytes the lists were made from, so
+    // that a save can tell whether the file still holds them.
+    std::optional<ContentStamp> content;
 };
 
 // Appends one entry per declaring line to the end of its list; entries found

@@ -37,4 +37,12 @@ void Settings::writeString(const std::string& name, const std::string& value) {
     }
 }
 
+void Settings::remove(const std::string& name) {
+    m_settings->remove(QString::fromStdString(name));
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError) {
+        throw Error(formatMessage("Failed to set data for '%s'", name));
+    }
+}
+
 }  // namespace lorvane

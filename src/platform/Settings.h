@@ -22,6 +22,7 @@ class Settings : public ValueStore {
 
     std::optional<std::string> readString(const std::string& name) override;
     void writeString(const std::string& name, const std::string& value) override;
+    void remove(const std::string& name) override;
 
   private:
     std::unique_ptr<QSettings> m_settings;

@@ -153,18 +153,8 @@ PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
 }
 
 PinSwapOutcome makeSwapableFile(const std::string& path) {
-    std::string temporary = temporaryPathFor(path);
     PinSwapOutcome outcome;
-    {
-        // Both files are closed before the replace: an open file cannot be
-        // replaced everywhere.
-        LineReader input(path);
-        checkReplaceable(path);
-        TextFileWriter output(temporary);
-        outcome = makeSwapable(input, output.lines());
-        output.finish();
-    }
-    replaceByTemporary(temporary, path);
+    rewriteInPlace(path, [&](LineReader& in, LineWriter& out) { outcome = makeSwapable(in, out); });
     return outcome;
 }
 

@@ -264,13 +264,12 @@ struct Loaded {
     std::string path;
     std::string original;
     NameLists lists;
-    std::optional<fs::FileStamp> stamp;
+    std::optional<ContentStamp> stamp;
 
     explicit Loaded(const std::string& content, const std::string& name = "board.pcb") {
         path = dir.write(name, content);
         original = content;
-        stamp = fs::fileStamp(path);
-        scanFile(path, lists);
+        stamp = scanFile(path, lists).content;
     }
     void rename(ListKind kind, const std::string& oldName, const std::string& newName) {
         bool found = false;

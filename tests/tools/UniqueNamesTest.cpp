@@ -28,6 +28,7 @@ class MemoryStore : public ValueStore {
             throw Error(formatMessage("Failed to set data for '%s'", name));
         values[name] = value;
     }
+    void remove(const std::string& name) override { values.erase(name); }
     std::map<std::string, std::string> values;
     bool refuseWrites = false;
 };
