@@ -43,6 +43,11 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     return p;
 }
 
+std::size_t filesIn(const TempDir& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                  std::filesystem::directory_iterator()));
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -25,6 +25,8 @@ class TempDir {
     std::filesystem::path m_path;
 };
 
+// How many names the folder holds: what a pass leaves behind shows here.
+std::size_t filesIn(const TempDir& dir);
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string fixture(const std::string& relative);

@@ -55,7 +55,7 @@ TEST(LibraryCorpus, PinSwapRebuildsEveryPinLineAndKeepsTheRest) {
                         text == "Line feed without carriage return in line 1")
                 << text;
             EXPECT_EQ(test::readFile(path), test::readFile(original));
-            EXPECT_TRUE(sfs::exists(path + ".pcb"));
+            EXPECT_EQ(test::filesIn(dir), 1u) << "a failed pass leaves nothing beside the file";
             continue;
         }
         std::vector<std::string> after = linesOf(path);
