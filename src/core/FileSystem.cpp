@@ -64,13 +64,6 @@ void traced(Op op, const std::string& path, const std::string& to = {}) {
         hook(op, path, to);
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of("/\\");
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}
-
 NameHook& nameHook() {
     static NameHook hook;
     return hook;
@@ -184,7 +177,12 @@ int lastErrno() {
 }
 
 [[noreturn]] void throwLast() {
-    throw IoError(errorText(lastErrno()));
+    DWORD code = GetLastError();
+    int error = lastErrno();
+    // The system's own number tells more than a generic text.
+    if (error == EIO)
+        throw IoError("I/O error " + std::to_string(code));
+    throw IoError(errorText(error));
 }
 
 HANDLE handleOf(void* h) {
@@ -445,13 +443,25 @@ std::string followLinks(const std::string& path) {
     return real;
 }
 
+// The path with its folder spelt out: some implementations of ReplaceFile
+// take the folder from the name given and fail for a bare file name.
+std::string fullPath(const std::string& path) {
+    std::vector<char> full(MAX_PATH + 1);
+    DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n + 1);
+        n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    return n == 0 || n >= full.size() ? path : std::string(full.data(), n);
+}
+
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
     // ReplaceFile keeps the identity, attributes and access control lists
     // of the file it replaces, and works while other readers hold it open
     // (sharing delete access, as ours do). A missing target is a new name.
-    if (!ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                      nullptr)) {
+    if (!ReplaceFileA(fullPath(to).c_str(), fullPath(from).c_str(), nullptr,
+                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND ||
             !MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
             throwLast();
@@ -530,6 +540,13 @@ int openRegular(const std::string& path, int flags, bool noFollow) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
 void syncFolder(const std::string& path) {
