@@ -133,7 +133,7 @@ bool singleFile(const Args& args, std::string& file) {
 }
 
 bool loadLists(const std::string& file, NameLists& lists, std::optional<ContentStamp>* content) {
-    ScanOutcome outcome = scanFile(file, lists);
+    ScanOutcome outcome = scanFile(file, lists, 0, content != nullptr);
     if (content)
         *content = outcome.content;
     if (!outcome.markerFound) {

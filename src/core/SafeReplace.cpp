@@ -110,7 +110,8 @@ std::string SafeReplace::keep(const std::string& name) {
 
 void replaceFile(LockedFile& target, const ReplaceWording& wording,
                  const std::function<void(fs::OutputFile&)>& write,
-                 const std::optional<std::string>& keepAs) {
+                 const std::optional<std::string>& keepAs,
+                 const std::function<void()>& beforeReplace) {
     using Step = ReplaceError::Step;
     const std::string& shown = wording.target;
     auto show = [&](const std::string& path) {
@@ -129,6 +130,8 @@ void replaceFile(LockedFile& target, const ReplaceWording& wording,
     } catch (const IoError& e) {
         throw IoError(notWritten + e.what() + "\r" + wording.unchanged);
     }
+    if (beforeReplace)
+        beforeReplace();
     try {
         replace->commit();
     } catch (const ReplaceError& e) {

@@ -99,13 +99,16 @@ struct ReplaceWording {
 };
 
 // Writes a new text for `target` with `write` and puts it in the target's
-// place. Every I/O failure becomes an IoError saying which step failed and
-// that the target is unchanged; when the rename fails and `keepAs` is
-// given, the text is kept (see SafeReplace::keep) and the message says
-// where. Any other exception of `write` passes through; nothing is then
-// left on disk either.
+// place, calling `beforeReplace` (when given) once the text is written and
+// before anything is synced or replaced. Every I/O failure of the writing
+// and the replace becomes an IoError saying which step failed and that the
+// target is unchanged; when the rename fails and `keepAs` is given, the
+// text is kept (see SafeReplace::keep) and the message says where. Any other
+// exception of `write`, and any of `beforeReplace`, passes through; nothing
+// is then left on disk either.
 void replaceFile(LockedFile& target, const ReplaceWording& wording,
                  const std::function<void(fs::OutputFile&)>& write,
-                 const std::optional<std::string>& keepAs = std::nullopt);
+                 const std::optional<std::string>& keepAs = std::nullopt,
+                 const std::function<void()>& beforeReplace = {});
 
 }  // namespace lorvane

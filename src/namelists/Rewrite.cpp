@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -345,13 +346,28 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
                       " is no longer there\rIt was moved or deleted after it was loaded; "
                       "nothing was written");
     }
-    // Only the bytes count: a file that was merely touched is still the one
-    // the lists were made from.
-    if (loaded && (source.file().size() != loaded->size || stampOf(source.file()) != *loaded)) {
+    if (mode == SaveMode::Replace && source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
-                      " has changed since it was loaded\rNothing was written; load it again "
-                      "before saving");
+                      " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
+                      "beside it");
     }
+    // Only the bytes count: a file that was merely touched is still the one
+    // the lists were made from. The bytes are compared while the new text is
+    // written, on threads of their own, and before it replaces anything.
+    const IoError changed("File " + quoted(path) +
+                          " has changed since it was loaded\rNothing was written; load it "
+                          "again before saving");
+    if (loaded && source.file().size() != loaded->size)
+        throw changed;
+    std::future<ContentStamp> now;
+    if (loaded) {
+        now = std::async(std::launch::async | std::launch::deferred,
+                         [&source] { return stampOf(source.file()); });
+    }
+    auto check = [&] {
+        if (loaded && now.get() != *loaded)
+            throw changed;
+    };
     auto write = [&](fs::OutputFile& out) {
         LineWriter lines(out);
         rewriteFile(source.path(), lines, renamings);
@@ -364,16 +380,11 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
         LockedFile target(
             output,
             {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
-        replaceFile(target, {quoted(output), unchanged}, write);
+        replaceFile(target, {quoted(output), unchanged}, write, std::nullopt, check);
         outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
         return outcome;
     }
-    if (source.file().readOnly()) {
-        throw IoError("File " + quoted(path) +
-                      " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
-                      "beside it");
-    }
-    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()));
+    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()), check);
     outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
     return outcome;
 }

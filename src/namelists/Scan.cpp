@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "core/Parallel.h"
@@ -82,14 +83,16 @@ struct Part {
 };
 
 ScanOutcome scanInParts(const std::string& path, long long size, std::size_t count,
-                        NameLists& lists) {
+                        NameLists& lists, bool stamp) {
     std::vector<Part> parts(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Part& part = parts[k];
         try {
             const long long from = partStart(size, k, count), to = partStart(size, k + 1, count);
-            RangeHasher hasher(from, to);
-            LineReader reader(path, from, to, &hasher);
+            std::optional<RangeHasher> hasher;
+            if (stamp)
+                hasher.emplace(from, to);
+            LineReader reader(path, from, to, hasher ? &*hasher : nullptr);
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     part.found[static_cast<int>(list)].push_back(
@@ -97,7 +100,8 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
                     part.names.append(name);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
-            part.hash = hasher.finish();
+            if (hasher)
+                part.hash = hasher->finish();
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -135,7 +139,8 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
             std::rethrow_exception(p.error);
         content.hash += p.hash;
     }
-    outcome.content = content;
+    if (stamp)
+        outcome.content = content;
     return outcome;
 }
 
@@ -147,16 +152,17 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
     });
 }
 
-ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts) {
+ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts, bool stamp) {
     RangeHasher whole(0, -1);
-    LineReader reader(path, &whole);
+    LineReader reader(path, stamp ? &whole : nullptr);
     long long size = reader.size();
     if (parts == 0 && workerThreads() > 1)
         parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
     if (parts >= 2 && size > 0)
-        return scanInParts(path, size, parts, lists);
+        return scanInParts(path, size, parts, lists, stamp);
     ScanOutcome outcome = scan(reader, lists);
-    outcome.content = ContentStamp{size, whole.finish()};
+    if (stamp)
+        outcome.content = ContentStamp{size, whole.finish()};
     return outcome;
 }
 

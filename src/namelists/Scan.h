@@ -22,8 +22,11 @@ struct ScanOutcome {
 // before an I/O error stay. The lists are not sorted here.
 ScanOutcome scan(LineReader& reader, NameLists& lists);
 // A large file is read in byte ranges side by side; `parts` (0: chosen by
-// the file's size) changes nothing in the lists or the outcome.
-ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts = 0);
+// the file's size) changes nothing in the lists or the outcome. Without
+// `stamp` the outcome has no content stamp, which costs a little time and
+// only a save needs.
+ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts = 0,
+                     bool stamp = true);
 
 // The scan's keywords in the order they are tried, and the list of each.
 ListKind scanKeywordList(int index);

@@ -8,7 +8,8 @@
 namespace lorvane {
 
 void rewriteInPlace(const std::string& path,
-                    const std::function<void(LineReader& in, LineWriter& out)>& pass) {
+                    const std::function<void(LineReader& in, LineWriter& out)>& pass,
+                    const std::function<void()>& beforeReplace) {
     const std::string shown = "\"" + path + "\"";
     std::optional<LockedFile> file;
     try {
@@ -30,7 +31,7 @@ void rewriteInPlace(const std::string& path,
             pass(input, lines);
             lines.flush();
         },
-        file->path() + ".pcb");
+        file->path() + ".pcb", beforeReplace);
 }
 
 }  // namespace lorvane

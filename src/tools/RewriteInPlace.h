@@ -20,9 +20,12 @@ using LineSink = std::function<void(std::string_view)>;
 // read-only is refused before anything is written. Every I/O failure throws
 // IoError naming the file by its full path; when the final replace fails,
 // the new text is kept beside the file and the message says where. Any
-// other failure of the pass passes through. After any failure the file is
-// unchanged, and only a text kept that way is left beside it.
+// other failure of the pass, or of `beforeReplace` (called once the new text
+// is written, before it replaces the file), passes through. After any
+// failure the file is unchanged, and only a text kept that way is left
+// beside it.
 void rewriteInPlace(const std::string& path,
-                    const std::function<void(LineReader& in, LineWriter& out)>& pass);
+                    const std::function<void(LineReader& in, LineWriter& out)>& pass,
+                    const std::function<void()>& beforeReplace = {});
 
 }  // namespace lorvane

@@ -82,19 +82,23 @@ UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix
     std::optional<std::string> before;
     bool stored = false;
     try {
-        rewriteInPlace(path, [&](LineReader& in, LineWriter& out) {
-            outcome = insertPostfix(in, out, postfix);
-            if (!outcome.markerFound)
-                throw FormatError(kNotPcadAscii);
+        rewriteInPlace(
+            path,
+            [&](LineReader& in, LineWriter& out) {
+                outcome = insertPostfix(in, out, postfix);
+                if (!outcome.markerFound)
+                    throw FormatError(kNotPcadAscii);
+            },
             // Stored before the file is replaced: a store that fails leaves
             // the file as it was, so no run ever rewrites a file and then
             // offers the same postfix again.
-            if (store) {
-                before = store->readString(kPostfixValue);
-                store->writeString(kPostfixValue, postfix);
-                stored = true;
-            }
-        });
+            [&] {
+                if (store) {
+                    before = store->readString(kPostfixValue);
+                    store->writeString(kPostfixValue, postfix);
+                    stored = true;
+                }
+            });
     } catch (...) {
         if (stored) {
             // The file was not rewritten: the next run offers this postfix
