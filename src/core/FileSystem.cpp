@@ -82,6 +82,29 @@ std::string temporaryName(const std::string& target, int attempt) {
     return name;
 }
 
+// "a folder", "a device", ...
+std::string kindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Missing:
+            return "missing";
+        case FileKind::Regular:
+            return "a regular file";
+        case FileKind::Link:
+            return "a link";
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Pipe:
+            return "a named pipe";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Other:
+            break;
+    }
+    return "a special file";
+}
+
 constexpr int kNameAttempts = 100;
 
 }  // namespace
@@ -124,28 +147,6 @@ std::string errorText(int error) {
         default:
             return std::string("I/O error: ") + std::strerror(error);
     }
-}
-
-std::string kindText(FileKind kind) {
-    switch (kind) {
-        case FileKind::Missing:
-            return "missing";
-        case FileKind::Regular:
-            return "a regular file";
-        case FileKind::Link:
-            return "a link";
-        case FileKind::Folder:
-            return "a folder";
-        case FileKind::Device:
-            return "a device";
-        case FileKind::Pipe:
-            return "a named pipe";
-        case FileKind::Socket:
-            return "a socket";
-        case FileKind::Other:
-            break;
-    }
-    return "a special file";
 }
 
 NotAFileError::NotAFileError(const std::string& path, FileKind kind)

@@ -65,8 +65,6 @@ class Block {
 // not followed).
 enum class FileKind { Missing, Regular, Link, Folder, Device, Pipe, Socket, Other };
 FileKind kindOf(const std::string& path);
-// "a folder", "a device", ...
-std::string kindText(FileKind kind);
 
 // The refusal of a name that is there but not a regular file. Its text
 // names the file: "\"/dev/zero\" is a device, not a regular file".

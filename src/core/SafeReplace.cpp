@@ -79,16 +79,19 @@ void SafeReplace::commit() {
     // Whoever writes to the name without taking the lock is not overwritten
     // either: the file there must still be the one that was locked (or,
     // for a new file, nothing but a regular file that another save put there).
-    bool moved = false;
+    bool moved = true;
     try {
-        moved = m_target.exists() ? !m_target.file().isAt(m_target.path())
-                                  : fs::kindOf(m_target.path()) != fs::FileKind::Missing &&
-                                        fs::kindOf(m_target.path()) != fs::FileKind::Regular;
+        if (m_target.exists()) {
+            moved = !m_target.file().isAt(m_target.path());
+        } else {
+            fs::FileKind kind = fs::kindOf(m_target.path());
+            moved = kind != fs::FileKind::Missing && kind != fs::FileKind::Regular;
+        }
     } catch (const IoError&) {
-        moved = true;
+        // A name that cannot even be looked at is not replaced.
     }
     if (moved)
-        throw ReplaceError(Step::Moved, "");
+        throw ReplaceError(Step::Moved, "Another file took its place meanwhile");
     try {
         fs::replace(m_out->path(), m_target.path());
     } catch (const IoError& e) {
