@@ -448,8 +448,8 @@ TEST(Save, ReadOnlyFolder) {
         ADD_FAILURE() << "the save did not fail";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" "
-                  "is unchanged");
+                  "Cannot create a new file beside \"board.pcb.pcb\": File access denied\rFile "
+                  "\"board.pcb\" is unchanged");
     }
     EXPECT_EQ(test::readFile(b.path), b.original);
 }
