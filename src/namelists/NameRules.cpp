@@ -1,0 +1,67 @@
+#include "namelists/NameRules.h"
+
+#include <cstdio>
+
+#include "core/Codepage.h"
+
+namespace lorvane {
+
+namespace {
+
+constexpr std::string_view kForbidden("\"\r\n\0\x1A", 5);
+
+std::string rowPrefix(std::size_t row) {
+    return "Error in line " + std::to_string(row + 1) + "\r";
+}
+
+}  // namespace
+
+std::size_t findForbiddenByte(std::string_view name) {
+    return name.find_first_of(kForbidden);
+}
+
+std::string forbiddenByteName(char byte) {
+    switch (byte) {
+        case '"':
+            return "a double quote";
+        case '\r':
+            return "a carriage return (CR)";
+        case '\n':
+            return "a line feed (LF)";
+        case '\0':
+            return "a NUL character (code 0)";
+        case '\x1A':
+            return "Ctrl+Z (code 26)";
+        default:
+            return "the character with code " + std::to_string(static_cast<unsigned char>(byte));
+    }
+}
+
+std::string forbiddenNameMessage(std::size_t row, char byte) {
+    return rowPrefix(row) + "Names holding " + forbiddenByteName(byte) + " are not allowed";
+}
+
+std::string unheldCharacterText(char32_t ch) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    return "Code page " + std::to_string(activeCodepage().id()) + " has no character " + code;
+}
+
+std::string unheldCharacterMessage(std::size_t row, char32_t ch) {
+    return rowPrefix(row) + unheldCharacterText(ch);
+}
+
+std::optional<ForbiddenName> findForbiddenName(const NameLists& lists) {
+    for (ListKind kind : kAllLists) {
+        const auto& entries = lists[kind].entries();
+        for (std::size_t r = 0; r < entries.size(); ++r) {
+            const Entry& e = entries[r];
+            std::size_t at = findForbiddenByte(e.newName);
+            if (at != std::string::npos && e.newName != e.oldName)
+                return ForbiddenName{kind, r, e.newName[at]};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace lorvane
