@@ -26,6 +26,26 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
+CodepageBytes toCodepageBytes(const QString& text) {
+    const Codepage& cp = activeCodepage();
+    CodepageBytes out;
+    out.bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text[i].unicode();
+        // A character beyond the 16-bit range takes two units; none of the
+        // pages has one, but the message names the character, not a half.
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ch = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+        auto b = cp.fromUnicode(ch);
+        if (!b) {
+            out.unheld = ch;
+            break;
+        }
+        out.bytes += static_cast<char>(*b);
+    }
+    return out;
+}
+
 QString toDisplayText(std::string_view bytes) {
     QString text = toQString(bytes);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

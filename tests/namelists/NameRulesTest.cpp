@@ -28,6 +28,10 @@ const Forbidden kForbidden[] = {
     {'\x1A', "Ctrl+Z (code 26)"},
 };
 
+void PrintTo(const Forbidden& f, std::ostream* os) {
+    *os << f.words;
+}
+
 // Nets A, B, C (rows 1 to 3); B and C selected.
 NameList nets() {
     NameList list(ListKind::Nets);
