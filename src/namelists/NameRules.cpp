@@ -37,8 +37,12 @@ std::string forbiddenByteName(char byte) {
     }
 }
 
+std::string forbiddenNameText(char byte) {
+    return "Names holding " + forbiddenByteName(byte) + " are not allowed";
+}
+
 std::string forbiddenNameMessage(std::size_t row, char byte) {
-    return rowPrefix(row) + "Names holding " + forbiddenByteName(byte) + " are not allowed";
+    return rowPrefix(row) + forbiddenNameText(byte);
 }
 
 std::string unheldCharacterText(char32_t ch) {

@@ -23,8 +23,10 @@ std::size_t findForbiddenByte(std::string_view name);
 // "Ctrl+Z (code 26)".
 std::string forbiddenByteName(char byte);
 
-// "Error in line N\rNames holding a double quote are not allowed", N being
-// the 1-based row of the 0-based `row`.
+// "Names holding a double quote are not allowed"
+std::string forbiddenNameText(char byte);
+// "Error in line N\r" and that text, N being the 1-based row of the 0-based
+// `row`.
 std::string forbiddenNameMessage(std::size_t row, char byte);
 
 // A character typed or pasted that the active code page has no byte for:
@@ -33,16 +35,16 @@ std::string unheldCharacterText(char32_t ch);
 // The same for a name at a row: "Error in line N\r" and that text.
 std::string unheldCharacterMessage(std::size_t row, char32_t ch);
 
-// A name was refused for a byte it holds; nothing was changed.
+// Names were refused for a byte they would hold; nothing was changed. The
+// text names the row that would have received the first of them, if any.
 class ForbiddenNameError : public FormatError {
   public:
-    ForbiddenNameError(std::size_t row, char byte)
-        : FormatError(forbiddenNameMessage(row, byte)), m_row(row), m_byte(byte) {}
-    std::size_t row() const { return m_row; }
+    ForbiddenNameError(std::optional<std::size_t> row, char byte)
+        : FormatError(row ? forbiddenNameMessage(*row, byte) : forbiddenNameText(byte)),
+          m_byte(byte) {}
     char byte() const { return m_byte; }
 
   private:
-    std::size_t m_row;
     char m_byte;
 };
 

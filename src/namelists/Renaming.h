@@ -55,7 +55,7 @@ using Renamed = std::pair<std::string, std::string>;
 // named, in row order. Throws RenamingError; the entries named until then
 // keep their names, the others reached by the emptying stay empty. A mask
 // that would give names a byte no name may hold throws ForbiddenNameError
-// for the first selected row, and nothing is changed.
+// naming the first selected row, and nothing is changed.
 std::vector<Renamed> renameSelected(NameList& list, std::string_view mask);
 
 // The new name of every selected entry becomes its old name.

@@ -105,6 +105,14 @@ TEST_P(ForbiddenByte, MaskIsRefusedAtTheFirstSelectedRowAndChangesNoName) {
     // A byte inside a directive makes the mask invalid: refused all the same.
     EXPECT_THROW(renameSelected(list, std::string("%") + GetParam().byte), ForbiddenNameError);
     EXPECT_EQ(newNames(list), (Names{"A", "B", "C"}));
+    // With nothing selected no row would get a name; the mask is still refused.
+    list[1].selected = list[2].selected = false;
+    try {
+        renameSelected(list, mask);
+        FAIL() << "no refusal";
+    } catch (const ForbiddenNameError& e) {
+        EXPECT_EQ(e.what(), "Names holding "s + GetParam().words + " are not allowed");
+    }
 }
 
 TEST_P(ForbiddenByte, SaveRefusesAChangedNameAndWritesNothing) {
