@@ -1,5 +1,6 @@
 #include "namelists/NameRules.h"
 
+#include <array>
 #include <cstdio>
 
 #include "core/Codepage.h"
@@ -8,7 +9,13 @@ namespace lorvane {
 
 namespace {
 
-constexpr std::string_view kForbidden("\"\r\n\0\x1A", 5);
+// One look-up per byte: a paste checks every byte of every line.
+constexpr std::array<bool, 256> kForbidden = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'"', '\r', '\n', '\0', '\x1A'})
+        table[c] = true;
+    return table;
+}();
 
 std::string rowPrefix(std::size_t row) {
     return "Error in line " + std::to_string(row + 1) + "\r";
@@ -17,7 +24,11 @@ std::string rowPrefix(std::size_t row) {
 }  // namespace
 
 std::size_t findForbiddenByte(std::string_view name) {
-    return name.find_first_of(kForbidden);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (kForbidden[static_cast<unsigned char>(name[i])])
+            return i;
+    }
+    return std::string_view::npos;
 }
 
 std::string forbiddenByteName(char byte) {
