@@ -14,8 +14,9 @@ namespace lorvane {
 
 // A double quote would end the name early once it stands between the quotes
 // of a declaration, CR and LF would end its line, Ctrl+Z (26) the whole file
-// for every later reading, and a NUL ends pasted text. The position of the
-// first such byte in `name`, or npos.
+// for every later reading, and a NUL ends the text for every reader that
+// takes it as a C string. The position of the first such byte in `name`, or
+// npos.
 std::size_t findForbiddenByte(std::string_view name);
 
 // The byte in words, since some cannot be shown: "a double quote",
@@ -30,7 +31,7 @@ std::string forbiddenNameText(char byte);
 std::string forbiddenNameMessage(std::size_t row, char byte);
 
 // A character typed or pasted that the active code page has no byte for:
-// "Code page 1251 has no character U+20AC".
+// "Code page 1251 has no character U+00E9".
 std::string unheldCharacterText(char32_t ch);
 // The same for a name at a row: "Error in line N\r" and that text.
 std::string unheldCharacterMessage(std::size_t row, char32_t ch);

@@ -32,10 +32,12 @@ CodepageBytes toCodepageBytes(const QString& text) {
     out.bytes.reserve(static_cast<std::size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t ch = text[i].unicode();
-        // A character beyond the 16-bit range takes two units; none of the
-        // pages has one, but the message names the character, not a half.
-        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ch = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+        // A character beyond the 16-bit range takes two units. No page has
+        // one, but the message names the character, not its first half.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out.unheld = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            break;
+        }
         auto b = cp.fromUnicode(ch);
         if (!b) {
             out.unheld = ch;

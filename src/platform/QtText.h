@@ -21,6 +21,7 @@ struct CodepageBytes {
     std::optional<char32_t> unheld;
 };
 CodepageBytes toCodepageBytes(const QString& text);
+
 // A message text for the screen: the bare CR that separates its lines
 // becomes a line break.
 QString toDisplayText(std::string_view bytes);
