@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/FileSystem.h"
 #include "core/Text.h"
 
@@ -18,6 +19,11 @@ namespace lorvane {
 enum class LineEnd { CrLf, Lf };
 
 std::string_view lineEndBytes(LineEnd end);
+
+// Text that may be as long as a whole file (a line without line ends): held
+// in its own mapping, in huge pages where the system offers them, so that
+// filling a hundred megabytes costs a few dozen page faults.
+using LongText = std::basic_string<char, std::char_traits<char>, BigAllocator<char>>;
 
 class LineReader {
   public:
@@ -47,7 +53,7 @@ class LineReader {
     // be gathered from several blocks; nullptr where it is a view of a block
     // or of memory. The caller may change it in place; the next call reuses
     // it.
-    std::string* gatheredLine() { return m_gathered ? &m_spill : nullptr; }
+    LongText* gatheredLine() { return m_gathered ? &m_spill : nullptr; }
     // True when no further line will be returned.
     bool atEnd();
     // The byte offset in the input where the next line starts, or -1 when
@@ -101,7 +107,7 @@ class LineReader {
     LineEnd m_lineEnd = LineEnd::CrLf;
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
-    std::string m_spill;         // a line that straddles two blocks
+    LongText m_spill;            // a line that straddles two blocks
     // One bit per byte of the block: its CRs and LFs, and its double quotes.
     std::vector<std::uint64_t> m_endMarks;
     std::vector<std::uint64_t> m_quoteMarks;

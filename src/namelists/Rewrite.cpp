@@ -88,14 +88,13 @@ void writeRewritten(const std::string& input, const std::string& output,
 
 // Rewrites the reader's next line into `out`, ended as the input's first
 // line end says; false when the input is over.
-bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings,
-                 std::string& scratch) {
+bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, LongText& scratch) {
     std::string_view line;
     if (!in.next(line))
         return false;
     // A line gathered from several blocks is changed where the reader holds
     // it: a long line is not copied once more.
-    std::string* gathered = in.gatheredLine();
+    LongText* gathered = in.gatheredLine();
     out.writeLine(rewriteLine(line, in.quotes(), renamings, gathered ? *gathered : scratch),
                   in.lineEnd());
     return true;
@@ -123,11 +122,11 @@ void rewritePiece(const std::string& path, long long from, long long to, LineEnd
         return;
     LineReader reader(path, from, to);
     std::string_view line;
-    std::string scratch;
+    LongText scratch;
     const std::string_view lineEnd = lineEndBytes(end);
     piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
     while (reader.next(line)) {
-        std::string* gathered = reader.gatheredLine();
+        LongText* gathered = reader.gatheredLine();
         piece.text += rewriteLine(line, reader.quotes(), renamings, gathered ? *gathered : scratch);
         piece.text += lineEnd;
     }
@@ -326,7 +325,7 @@ std::size_t Renamings::size() const {
 }
 
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
-                             const Renamings& renamings, std::string& scratch) {
+                             const Renamings& renamings, LongText& scratch) {
     const auto& groups = groupKeywords();
     const bool inPlace = line.data() == scratch.data();
     bool changed = false;
@@ -357,7 +356,7 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
 }
 
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings) {
-    std::string scratch;
+    LongText scratch;
     while (rewriteNext(in, out, renamings, scratch)) {
     }
 }
@@ -372,7 +371,7 @@ void rewriteFile(const std::string& path, LineWriter& out, const Renamings& rena
         // from the reader, without a piece to hold it once more.
         LineReader reader(path);
         size = reader.size();
-        std::string scratch;
+        LongText scratch;
         rest = rewriteNext(reader, out, renamings, scratch) ? reader.nextLineStart() : -1;
         if (parts == 0 && workerThreads() > 1)
             parts = static_cast<std::size_t>(std::min(size / kPieceBytes, kMaxPieces));
@@ -390,7 +389,7 @@ std::string rewriteText(std::string_view input, const Renamings& renamings) {
     LineReader in = LineReader::fromMemory(input);
     std::string out;
     std::string_view line;
-    std::string scratch;
+    LongText scratch;
     while (in.next(line)) {
         out += rewriteLine(line, in.quotes(), renamings, scratch);
         out += lineEndBytes(in.lineEnd());

@@ -64,7 +64,7 @@ class Renamings {
 // the line itself when nothing changed, else `scratch` holding the new line.
 // A line that is the text of `scratch` itself is changed in place.
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
-                             const Renamings& renamings, std::string& scratch);
+                             const Renamings& renamings, LongText& scratch);
 // Every line of the input, rewritten, each followed by LF where the input's
 // first line end is a lone LF and by CR LF otherwise.
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings);
