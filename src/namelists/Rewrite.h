@@ -74,7 +74,8 @@ void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings);
 // with text after a Ctrl+Z, which the rewrite would drop.
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
                  std::size_t parts = 0);
-// The same in memory, for tests and fuzzing.
+// The same in memory, for tests and fuzzing; text after a Ctrl+Z is left
+// out here, not refused.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
 
 // The first entry with an empty new name, lists in tab order.
