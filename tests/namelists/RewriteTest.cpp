@@ -202,8 +202,19 @@ TEST(Rewrite, AWriteThatFailsMidwayStopsEveryPiece) {
 TEST(Rewrite, AVeryLongLineKeepsItsTail) {
     std::string filler(3 << 20, 'x');
     std::string input = "(net \"A\") " + filler + " \"tail\"\r\nnext";
-    EXPECT_EQ(rewriteText(input, renamingsOf(kNetAB)),
-              "(net \"B\") " + filler + " \"tail\"\r\nnext\r\n");
+    const Renamings r = renamingsOf(kNetAndComp);
+    EXPECT_EQ(rewriteText(input, r), "(net \"LONGER_NAME\") " + filler + " \"tail\"\r\nnext\r\n");
+    // From a file, in one pass and in pieces: the line first, after a short
+    // LF line, and after more short lines than the first piece holds.
+    std::string shortLines;
+    while (shortLines.size() < (2 << 20))
+        shortLines += "(node \"U1\" \"1\")\r\n";
+    test::TempDir dir;
+    for (const std::string& text : {input, "ACCEL_ASCII\n" + input, shortLines + input}) {
+        std::string in = dir.write("in.pcb", text);
+        for (std::size_t parts : {1u, 4u, 40u})
+            EXPECT_EQ(rewrittenInParts(dir, in, r, parts), rewriteText(text, r)) << parts;
+    }
 }
 
 TEST(Rewrite, RenamingsComeFromChangedEntriesFirstInListOrder) {
