@@ -14,8 +14,6 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include "app/ErrorGuard.h"
-#include "app/Prompter.h"
 #include "core/Error.h"
 #include "core/Text.h"
 #include "editor/EditorWindow.h"
@@ -23,6 +21,8 @@
 #include "namelists/SortOrder.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

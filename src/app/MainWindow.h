@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "app/AppServices.h"
-#include "app/FileDialogs.h"
 #include "app/NameListView.h"
 #include "core/FileSystem.h"
 #include "namelists/NameList.h"
+#include "ui/AppServices.h"
+#include "ui/FileDialogs.h"
 
 class QAction;
 class QLabel;

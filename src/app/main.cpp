@@ -1,10 +1,10 @@
 // The program: the application object, its five windows and the event loop.
 #include <QApplication>
 
-#include "app/Prompter.h"
 #include "app/Windows.h"
 #include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -8,15 +8,15 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "app/AppServices.h"
-#include "app/ErrorGuard.h"
-#include "app/Prompter.h"
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Text.h"
-#include "editor/DesignedUnits.h"
 #include "editor/EditorControl.h"
 #include "platform/QtText.h"
+#include "ui/AppServices.h"
+#include "ui/DesignedUnits.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/FileDialogs.h"
 #include "core/EditorLines.h"
 #include "editor/Finder.h"
+#include "ui/FileDialogs.h"
 
 class QAction;
 class QLabel;
