@@ -1,6 +1,6 @@
 #pragma once
-// The editor window and its dialogs were laid out at 120 dpi, like the main
-// window; Qt works in 96-dpi units and scales those to the screen itself.
+// The windows and dialogs were laid out at 120 dpi; Qt works in 96-dpi units
+// and scales those to the screen itself.
 
 namespace lorvane {
 
