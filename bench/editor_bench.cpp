@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "app/Windows.h"
+#include "core/Settings.h"
 #include "editor/EditorControl.h"
 #include "editor/Finder.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
 #include "ui/Prompter.h"
 

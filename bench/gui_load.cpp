@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/Windows.h"
-#include "platform/Settings.h"
+#include "core/Settings.h"
 #include "platform/Shell.h"
 #include "ui/Prompter.h"
 
