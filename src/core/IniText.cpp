@@ -209,7 +209,8 @@ Unescaped unescape(std::string_view raw) {
         while (i < raw.size() && isBlank(raw[i]))
             ++i;
     };
-    // Characters escapes made stay, however blank.
+    // Blanks at the end go, but only those after chopLimit: a blank an
+    // escape or a quoted run made stays.
     std::size_t chopLimit = 0;
     skipBlanks();
     while (i < raw.size()) {
@@ -412,7 +413,7 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
     if (at == text.size()) {
         entry.insert(0, eol);
     } else {
-        at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+        at += text.compare(at, 2, "\r\n") == 0 ? 2u : 1u;
     }
     return out.insert(at, entry);
 }
