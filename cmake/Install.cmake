@@ -13,7 +13,7 @@ set(LORVANE_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 # Folders made by the install get the usual modes whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(LORVANE_ID com.harbenor.Lorvane)
+set(LORVANE_ID com.harbenor.lorvane)
 
 install(TARGETS lorvane lorvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -76,6 +76,16 @@ add_custom_target(lorvane_icons ALL DEPENDS ${LORVANE_ICON_PNGS} ${LORVANE_ICON_
 if(WIN32 OR APPLE)
     return()
 endif()
+
+# A stripped install (the package's) drops the compiler's .comment and .note
+# sections too, as Debian's own packaging does.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program $<TARGET_FILE_NAME:lorvane> $<TARGET_FILE_NAME:lorvane-cli>)
+            execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+        endforeach()
+    endif()")
 
 # --- Desktop integration (freedesktop.org) ------------------------------------
 install(FILES ${LORVANE_PACKAGING}/${LORVANE_ID}.desktop
@@ -142,6 +152,8 @@ list(APPEND LORVANE_DOCS ${CMAKE_BINARY_DIR}/changelog.gz)
 add_custom_target(lorvane_docs ALL DEPENDS ${LORVANE_DOCS})
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${LORVANE_PACKAGING}/copyright
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lorvane)
+install(FILES ${LORVANE_PACKAGING}/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME lorvane)
 
 if(LORVANE_BUILD_TESTS)
     add_test(NAME Packaging.ManPagesCoverHelp

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(QStringLiteral("Lorvane"));
     QApplication::setOrganizationName(QStringLiteral("Harbenor"));
     // Lets the desktop match the windows to the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.harbenor.Lorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.harbenor.lorvane"));
     QApplication::setWindowIcon(programIcon());
     // The application ends with the main window, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
