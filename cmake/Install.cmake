@@ -128,7 +128,7 @@ install(FILES ${CMAKE_BINARY_DIR}/${LORVANE_ID}.metainfo.xml
 # --- Manual pages and package documents ---------------------------------------
 # Written in scdoc; the test below holds them to what --help says.
 find_program(SCDOC scdoc REQUIRED)
-set(LORVANE_HELP_PATH ${CMAKE_INSTALL_FULL_DATADIR}/lorvane/help)
+set(LORVANE_HELP_PATH ${CMAKE_INSTALL_PREFIX}/${LORVANE_HELP_DIR})
 set(LORVANE_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(LORVANE_DOCS)
 foreach(page lorvane lorvane-cli)
