@@ -128,6 +128,13 @@ class PartLines {
         }
         m_unitKnown = true;  // a later (fileUnits ...) would come too late for this part
         std::string name(pattern->designator);
+        // Two parts on a line are not read apart (as when lone LFs are not
+        // taken for line ends): refused rather than given a wrong place.
+        if (line.find(kPatternKey, pattern->after) != std::string_view::npos) {
+            return Refusal{number, "the pattern line of \"" + name +
+                                       "\" holds a second pattern; each placed part needs a line "
+                                       "of its own"};
+        }
         std::size_t at = findUnquoted(line, quotes, pattern->after, kPlaceKey);
         if (at == std::string_view::npos)
             return Refusal{number, "the pattern line of \"" + name + "\" gives no place (pt X Y)"};

@@ -52,7 +52,8 @@ struct PlacedPart {
 // (fileUnits ...) gives before the first pattern line (mil when it gives
 // none). Throws FormatError naming `fileName` and the line for a first line
 // without "ACCEL_ASCII", a board that places no part, an unknown file unit,
-// and a pattern line whose (pt X Y) is missing or does not parse.
+// a pattern line whose (pt X Y) is missing or does not parse, and a line
+// that holds a second pattern.
 std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName);
 // The same for a file, read in byte ranges side by side when it is large;
 // `parts` (0: chosen by the file's size) changes nothing in the result.

@@ -138,6 +138,9 @@ TEST(PlacedParts, BadInputIsRefusedWithTheFileAndTheLine) {
          "line 5: the place of \"R1\" does not parse"},
         {board(pattern("R1", "(rotation 90.0)")),
          "File \"b.pcb\", line 5: the pattern line of \"R1\" gives no place (pt X Y)"},
+        {board("(pattern (patternRef \"P\") (refDesRef \"R1\") (pt 1 2)" +
+               pattern("R2", "(pt 1 2)")),
+         "File \"b.pcb\", line 5: the pattern line of \"R1\" holds a second pattern"},
         {board(pattern("R1", "(pt 1 2)"), "Inch"),
          "File \"b.pcb\", line 3: unknown file unit: (fileUnits Inch) (Mil or mm is expected)"},
     };
