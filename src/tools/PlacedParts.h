@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/LineReader.h"
-#include "core/Text.h"
 
 namespace lorvane {
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <deque>
 #include <map>
-#include <unordered_map>
-#include <unordered_set>
+#include <optional>
 
 #include "core/Codepage.h"
 #include "core/Text.h"
@@ -64,26 +65,22 @@ Reading readingOf(const PlacedPart& part, const RenumberOptions& options) {
     return {row, column};
 }
 
-// The parts of one prefix.
-struct Group {
-    long long next = 0;
-    long long nextBottom = 0;
-    std::vector<RenameByOldName> renames;
-    PrefixReport report;
-};
-
-// A part that is renumbered.
+// A part that is renumbered, with what its place in the order needs first.
 struct Candidate {
-    const PlacedPart* part;
-    std::string_view prefix;
-    std::string_view number;  // its digits without leading zeros
-    Group* group;
+    std::uint32_t group;  // the rank of its prefix
+    bool bottom;
     Reading reading;
+    std::string_view number;  // its digits without leading zeros
+    std::string_view prefix;
+    const PlacedPart* part;
 };
 
+// Prefix by prefix, each read side by side.
 bool readsBefore(const Candidate& a, const Candidate& b) {
-    if (a.part->bottom != b.part->bottom)
-        return !a.part->bottom;
+    if (a.group != b.group)
+        return a.group < b.group;
+    if (a.bottom != b.bottom)
+        return !a.bottom;
     if (a.reading.major != b.reading.major)
         return a.reading.major < b.reading.major;
     if (a.reading.minor != b.reading.minor)
@@ -97,6 +94,83 @@ bool readsBefore(const Candidate& a, const Candidate& b) {
         return a.part->designator < b.part->designator;
     return a.part->line < b.part->line;
 }
+
+// Every name the renumbering meets, compared without regard to letter case,
+// with what is known of it. One flat table of small cells: a large board has
+// hundreds of thousands of names, which would cost a node and a cache miss
+// each in a standard hash table. The names are views; the caller keeps the
+// text.
+class NameTable {
+  public:
+    struct Item {
+        std::string_view name;
+        std::uint32_t placements = 0;
+        int leftAlone = -1;  // its entry in the report
+        bool kept = false;
+        bool moves = false;  // the old name of a part renumbered
+        bool stays = false;  // held by an entry or a part that is not renumbered
+        bool given = false;  // a new name of this run
+    };
+
+    explicit NameTable(std::size_t expected) {
+        std::size_t cells = 16;
+        while (cells < expected * 2)
+            cells *= 2;
+        m_cells.resize(cells);
+        m_items.reserve(expected);
+    }
+
+    Item& operator[](std::size_t index) { return m_items[index]; }
+
+    // The index of the name's item, added when new.
+    std::size_t at(std::string_view name) {
+        std::uint64_t h = hash(name);
+        auto tag = static_cast<std::uint32_t>(h >> 32);
+        std::size_t mask = m_cells.size() - 1;
+        std::size_t i = static_cast<std::size_t>(h) & mask;
+        for (; m_cells[i].item != 0; i = (i + 1) & mask) {
+            const Cell& c = m_cells[i];
+            if (c.tag == tag && caseEqual(m_items[c.item - 1].name, name))
+                return c.item - 1;
+        }
+        m_items.push_back({name});
+        m_cells[i] = {tag, static_cast<std::uint32_t>(m_items.size())};
+        if (m_items.size() * 2 > m_cells.size())
+            grow();
+        return m_items.size() - 1;
+    }
+
+  private:
+    struct Cell {
+        std::uint32_t tag = 0;   // the upper half of the hash
+        std::uint32_t item = 0;  // index + 1; 0 for a free cell
+    };
+
+    std::uint64_t hash(std::string_view name) const {
+        std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the capitals
+        for (char c : name) {
+            h ^= static_cast<unsigned char>(m_codepage.upper(c));
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+
+    void grow() {
+        m_cells.assign(m_cells.size() * 2, Cell{});
+        std::size_t mask = m_cells.size() - 1;
+        for (std::size_t k = 0; k < m_items.size(); ++k) {
+            std::uint64_t h = hash(m_items[k].name);
+            std::size_t i = static_cast<std::size_t>(h) & mask;
+            while (m_cells[i].item != 0)
+                i = (i + 1) & mask;
+            m_cells[i] = {static_cast<std::uint32_t>(h >> 32), static_cast<std::uint32_t>(k + 1)};
+        }
+    }
+
+    const Codepage& m_codepage = activeCodepage();
+    std::vector<Cell> m_cells;
+    std::vector<Item> m_items;
+};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -192,92 +266,103 @@ Renumbering renumber(const std::vector<PlacedPart>& parts,
     checkOptions(options);
     Renumbering result;
 
-    // The pattern lines of each designator, letter case aside.
-    std::unordered_map<std::string, std::vector<std::size_t>> placements;
-    placements.reserve(parts.size());
+    std::size_t designNames = 0;
+    for (const NameList* list : designComps)
+        designNames += list->size();
+    NameTable names(parts.size() * 2 + designNames + options.keep.size());
+    std::vector<std::size_t> itemOf(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
-        placements[caseKey(parts[i].designator)].push_back(i);
-    std::unordered_set<std::string> kept;
+        ++names[itemOf[i] = names.at(parts[i].designator)].placements;
     for (const std::string& name : options.keep)
-        kept.insert(caseKey(name));
+        names[names.at(name)].kept = true;
 
     std::vector<Candidate> candidates;
     candidates.reserve(parts.size());
-    std::map<std::string, Group> groups;  // by ASCII capitals of the prefix
+    // The prefixes by their ASCII capitals, each with the order of its first
+    // part and then with its rank.
+    std::map<std::string, std::uint32_t> prefixes;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const PlacedPart& part = parts[i];
-        const std::vector<std::size_t>& lines = placements[caseKey(part.designator)];
+        NameTable::Item& item = names[itemOf[i]];
         std::string_view name = part.designator;
         std::size_t digits = name.size();
         while (digits > 0 && isDigit(name[digits - 1]))
             --digits;
         std::optional<LeftAloneReason> reason;
-        if (lines.size() > 1)
+        if (item.placements > 1)
             reason = LeftAloneReason::PlacedMoreThanOnce;
-        else if (kept.count(caseKey(name)))
+        else if (item.kept)
             reason = LeftAloneReason::Kept;
         else if (digits == name.size())
             reason = LeftAloneReason::NoNumber;
         else if (digits == 0)
             reason = LeftAloneReason::NoPrefix;
         if (reason) {
-            if (lines.front() == i) {
-                LeftAlone& left = result.leftAlone.emplace_back();
-                left.designator = part.designator;
-                left.reason = *reason;
-                for (std::size_t k : lines)
-                    left.lines.push_back(parts[k].line);
+            item.stays = true;
+            if (item.leftAlone < 0) {
+                item.leftAlone = static_cast<int>(result.leftAlone.size());
+                result.leftAlone.push_back({part.designator, {}, *reason});
             }
+            result.leftAlone[static_cast<std::size_t>(item.leftAlone)].lines.push_back(part.line);
             continue;
         }
+        item.moves = true;
         std::string_view number = name.substr(digits);
         while (number.size() > 1 && number.front() == '0')
             number.remove_prefix(1);
-        auto [it, added] = groups.try_emplace(asciiUpper(name.substr(0, digits)));
-        if (added) {
-            it->second.next = options.start;
-            it->second.nextBottom = options.bottomStart;
-        }
-        candidates.push_back(
-            {&part, name.substr(0, digits), number, &it->second, readingOf(part, options)});
+        auto it = prefixes
+                      .try_emplace(asciiUpper(name.substr(0, digits)),
+                                   static_cast<std::uint32_t>(prefixes.size()))
+                      .first;
+        candidates.push_back({it->second, part.bottom, readingOf(part, options), number,
+                              name.substr(0, digits), &part});
     }
+    std::vector<std::uint32_t> rankOf(prefixes.size());
+    std::uint32_t rank = 0;
+    for (const auto& [key, first] : prefixes)
+        rankOf[first] = rank++;
+    for (Candidate& c : candidates)
+        c.group = rankOf[c.group];
 
-    // Names that stay as they are: a new name must not become one of them.
-    std::unordered_set<std::string> taken;
+    // A new name must not become one that stays.
     for (const NameList* list : designComps) {
-        for (const Entry& e : list->entries())
-            taken.insert(caseKey(e.oldName));
-    }
-    for (const auto& [key, lines] : placements)
-        taken.insert(key);
-    for (const Candidate& c : candidates)
-        taken.erase(caseKey(c.part->designator));
-
-    std::stable_sort(candidates.begin(), candidates.end(), readsBefore);
-    const bool separate = options.bottom == BottomNumbering::Separate;
-    for (const Candidate& c : candidates) {
-        Group& group = *c.group;
-        if (group.report.parts++ == 0)
-            group.report.prefix = c.prefix;
-        long long& next = separate && c.part->bottom ? group.nextBottom : group.next;
-        std::string name;
-        for (;;) {
-            name = std::string(c.prefix) + std::to_string(next);
-            if (taken.insert(caseKey(name)).second)
-                break;
-            group.report.skipped.push_back(next++);
+        for (const Entry& e : list->entries()) {
+            NameTable::Item& item = names[names.at(e.oldName)];
+            item.stays = item.stays || !item.moves;
         }
-        ++next;
-        if (name != c.part->designator)
-            group.renames.push_back({ListKind::Comps, c.part->designator, std::move(name)});
     }
 
-    for (auto& [key, group] : groups) {
-        std::sort(group.report.skipped.begin(), group.report.skipped.end());
-        for (RenameByOldName& r : group.renames)
-            result.renames.push_back(std::move(r));
-        result.prefixes.push_back(std::move(group.report));
+    std::sort(candidates.begin(), candidates.end(), readsBefore);
+    const bool separate = options.bottom == BottomNumbering::Separate;
+    std::deque<std::string> newNames;  // the text of the table's views
+    result.renames.reserve(candidates.size());
+    long long next = 0, nextBottom = 0;
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate& c = candidates[k];
+        if (k == 0 || c.group != candidates[k - 1].group) {
+            result.prefixes.push_back({std::string(c.prefix), 0, {}});
+            next = options.start;
+            nextBottom = options.bottomStart;
+        }
+        PrefixReport& report = result.prefixes.back();
+        ++report.parts;
+        long long& number = separate && c.bottom ? nextBottom : next;
+        for (;;) {
+            newNames.push_back(std::string(c.prefix) + std::to_string(number));
+            NameTable::Item& item = names[names.at(newNames.back())];
+            if (!item.stays && !item.given) {
+                item.given = true;
+                break;
+            }
+            newNames.pop_back();  // the table found the name: it holds no view of this text
+            report.skipped.push_back(number++);
+        }
+        ++number;
+        if (newNames.back() != c.part->designator)
+            result.renames.push_back({ListKind::Comps, c.part->designator, newNames.back()});
     }
+    for (PrefixReport& report : result.prefixes)
+        std::sort(report.skipped.begin(), report.skipped.end());
     return result;
 }
 

@@ -86,8 +86,9 @@ struct LeftAlone {
 struct PrefixReport {
     std::string prefix;  // as the first part numbered writes it
     int parts = 0;       // renumbered, a new name equal to the old included
-    // Numbers passed over because the name is held by a part or a file that
-    // is not renumbered, in ascending order.
+    // Numbers passed over, in ascending order: the name is held by a part or
+    // a file that is not renumbered, or was given already (when the bottom
+    // side starts among the top side's numbers).
     std::vector<long long> skipped;
 };
 
