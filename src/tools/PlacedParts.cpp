@@ -128,8 +128,8 @@ class PartLines {
         }
         m_unitKnown = true;  // a later (fileUnits ...) would come too late for this part
         std::string name(pattern->designator);
-        // Two parts on a line are not read apart (as when lone LFs are not
-        // taken for line ends): refused rather than given a wrong place.
+        // Two parts on one line cannot be told apart: the second would go
+        // unnumbered, and the rewrite would rename only one of them.
         if (line.find(kPatternKey, pattern->after) != std::string_view::npos) {
             return Refusal{number, "the pattern line of \"" + name +
                                        "\" holds a second pattern; each placed part needs a line "

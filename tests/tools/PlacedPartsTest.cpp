@@ -177,6 +177,10 @@ TEST(PlacedParts, ByteRangesReadAsOnePass) {
     auto whole = plain(readPlacedPartsFromFile(path, 1));
     ASSERT_EQ(whole.size(), 3000u);
     EXPECT_EQ(whole, plain(readPlacedPartsFromFile(path, 9)));
+    // Lone LF line ends read the same, in ranges too.
+    std::string lf = board(body);
+    std::erase(lf, '\r');
+    EXPECT_EQ(plain(readPlacedPartsFromFile(dir.write("lf.pcb", lf), 9)), whole);
 
     // Nothing after a Ctrl+Z is read, and a refusal names the line counted
     // from the start of the file.

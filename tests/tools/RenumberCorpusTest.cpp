@@ -44,20 +44,23 @@ std::vector<PlacedPart> partsOf(const std::string& text) {
     return readPlacedParts(reader, "board");
 }
 
+// The board as a save writes it once its Comps list took the renames by old
+// name, as the window and the command line give them.
+std::string appliedToBoard(const std::string& text, const Renumbering& r) {
+    NameLists lists;
+    auto reader = LineReader::fromMemory(text);
+    scan(reader, lists);
+    EXPECT_EQ(renameByOldNames(lists, r.renames), std::string::npos)
+        << "a rename whose old name the board's Comps list does not hold";
+    return rewriteText(text, Renamings(lists));
+}
+
+// Another file of the design, rewritten with those of the renames it holds.
 std::string applied(const std::string& text, const Renumbering& r) {
     Renamings renamings;
     for (const RenameByOldName& item : r.renames)
         renamings.add(1, item.oldName, item.newName);  // group 1: the Comps names
     return rewriteText(text, renamings);
-}
-
-int linesOf(const std::string& text) {
-    auto reader = LineReader::fromMemory(text);
-    int lines = 0;
-    std::string_view line;
-    while (reader.next(line))
-        ++lines;
-    return lines;
 }
 
 // floor(v / grid + 1/2) computed apart from the code under test.
@@ -163,8 +166,6 @@ TEST_P(RenumberCorpus, FollowsTheRuleAndASecondRunChangesNothing) {
     const Design& d = GetParam();
     std::string text = test::readFile(corpusPath(d.board));
     std::string otherText = d.other ? test::readFile(corpusPath(d.other)) : std::string();
-    if (linesOf(text) < 100)
-        GTEST_SKIP() << d.board << " does not read as lines here (LF line ends)";
 
     NameList board = compsOf(text), other = compsOf(otherText);
     std::vector<const NameList*> design = {&board, &other};
@@ -177,7 +178,7 @@ TEST_P(RenumberCorpus, FollowsTheRuleAndASecondRunChangesNothing) {
 
     // Applied to the board and the other file, the names stay consistent:
     // renumbering again changes nothing.
-    std::string once = applied(text, r);
+    std::string once = appliedToBoard(text, r);
     NameList boardOnce = compsOf(once), otherOnce = compsOf(applied(otherText, r));
     Renumbering again = renumber(partsOf(once), {&boardOnce, &otherOnce}, options);
     EXPECT_TRUE(again.renames.empty())
@@ -196,23 +197,18 @@ TEST(RenumberCorpus, LfAndCrLfFormsGiveTheSameRenumbering) {
         NameList comps = compsOf(text);
         return renumber(partsOf(text), {&comps}, {});
     };
-    int compared = 0;
     for (const char* name : {"carnivore2-board", "sfgcart-board"}) {
         SCOPED_TRACE(name);
         std::string lf = test::readFile(corpusPath((std::string(name) + ".pcb").c_str()));
         std::string crlf = test::readFile(corpusPath((std::string(name) + ".crlf.pcb").c_str()));
-        if (linesOf(lf) < 100)
-            continue;  // a lone LF does not end a line yet
         Renumbering a = run(lf), b = run(crlf);
+        ASSERT_FALSE(a.renames.empty());
         ASSERT_EQ(a.renames.size(), b.renames.size());
         for (std::size_t i = 0; i < a.renames.size(); ++i) {
             EXPECT_EQ(a.renames[i].oldName, b.renames[i].oldName);
             EXPECT_EQ(a.renames[i].newName, b.renames[i].newName);
         }
-        ++compared;
     }
-    if (compared == 0)
-        GTEST_SKIP() << "a lone LF does not end a line yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(
