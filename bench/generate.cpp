@@ -3,6 +3,7 @@
 // CR LF line ends; auto-generated net names (NET00001 ...) mixed with plain
 // ones; every net referenced by pads, lines and vias as a real board is;
 // every part placed somewhere on the board.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,7 +43,7 @@ std::string netName(long i) {
 // in five is on the bottom side, and one in four has its place in mm, as
 // boards from some exporters do.
 std::string place(long c) {
-    unsigned long h = static_cast<unsigned long>(c) * 2654435761UL % 4294967291UL;
+    std::uint64_t h = static_cast<std::uint64_t>(c) * 2654435761u % 4294967291u;
     long x = static_cast<long>(h % 20000), y = static_cast<long>(h / 20000 % 15000);
     auto mm = [](long mil) {  // mil * 0.0254, exactly
         long tenThousandths = mil * 254;

@@ -35,8 +35,9 @@ inline constexpr Length kMaxLength = 1'000'000 * kLengthPerMm;
 // "mil" or "mm", ASCII letter case aside.
 std::optional<LengthUnit> parseLengthUnit(std::string_view word);
 // A decimal number ("7780", "-0.5", "75.23991", ".5") in `unit`; digits
-// past the unit's exact ones are rounded half away from zero. Nothing for
-// any other text, or a length beyond kMaxLength.
+// past the unit's exact ones are rounded half away from zero (decimals past
+// the fifteenth are dropped first). Nothing for any other text, or a length
+// beyond kMaxLength.
 std::optional<Length> parseLength(std::string_view number, LengthUnit unit);
 
 struct PlacedPart {

@@ -93,8 +93,9 @@ struct PrefixReport {
 };
 
 struct Renumbering {
-    // Every designator whose name changes, in the order of its new number
-    // within its prefix, prefixes in order; list is always Comps. Applied in
+    // Every designator whose name changes, in reading order within its
+    // prefix (by new number, but for a bottom side numbered apart), prefixes
+    // in order; list is always Comps. Applied in
     // one rewrite (which looks each name up once), swaps and cycles need no
     // intermediate names.
     std::vector<RenameByOldName> renames;
