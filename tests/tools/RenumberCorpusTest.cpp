@@ -100,7 +100,7 @@ void checkRule(const std::vector<PlacedPart>& parts, const std::vector<const Nam
         }
     }
 
-    // Per prefix and side, the parts in the order of their new numbers.
+    // Per prefix, the parts with their new numbers.
     struct Numbered {
         long long number;
         const PlacedPart* part;
