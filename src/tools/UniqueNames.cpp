@@ -73,7 +73,7 @@ UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::stri
 
 UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
     return insertPostfix(
-        input, [&output](std::string_view line) { output.writeLine(line); }, postfix);
+        input, [&](std::string_view line) { output.writeLine(line, input.lineEnd()); }, postfix);
 }
 
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,
@@ -88,6 +88,7 @@ UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix
                 outcome = insertPostfix(in, out, postfix);
                 if (!outcome.markerFound)
                     throw FormatError(kNotPcadAscii);
+                refuseTextAfterCtrlZ(in, path);
             },
             // Stored before the file is replaced: a store that fails leaves
             // the file as it was, so no run ever rewrites a file and then
