@@ -395,12 +395,17 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     }
     reduceToRenamings(lists);
     const Renamings renamings(lists);
+    return saveRenamings(renamings, path, mode, {loaded, {}});
+}
 
+SaveOutcome saveRenamings(const Renamings& renamings, const std::string& path, SaveMode mode,
+                          const LoadedContent& loaded) {
+    SaveOutcome outcome;
     // Locked from here until the new text is in place: no other save can
     // come between the check and the replace.
     LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
     if (!source.exists()) {
-        if (!loaded)
+        if (!loaded.given())
             throw IoError(fs::errorText(ENOENT));
         throw IoError("File " + quoted(path) +
                       " is no longer there\rIt was moved or deleted after it was loaded; "
@@ -417,15 +422,18 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (loaded && source.file().size() != loaded->size)
+    if (loaded.stamp && source.file().size() != loaded.stamp->size)
         throw changed;
     std::future<ContentStamp> now;
-    if (loaded) {
+    if (loaded.given()) {
         now = std::async(std::launch::async | std::launch::deferred,
                          [&source] { return stampOf(source.file()); });
     }
     auto check = [&] {
-        if (loaded && now.get() != *loaded)
+        if (!loaded.given())
+            return;
+        const ContentStamp expected = loaded.stamp ? *loaded.stamp : loaded.await();
+        if (now.get() != expected)
             throw changed;
     };
     auto write = [&](fs::OutputFile& out) {

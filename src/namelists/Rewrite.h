@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -119,5 +120,20 @@ struct SaveOutcome {
 // the caller's.
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded = std::nullopt);
+
+// The content the renamings of a save were made for: its stamp, known
+// before the save, or a call that gives it once the new text is written,
+// before anything is synced or replaced (it may throw to refuse the save;
+// nothing is then left on disk). Neither: the file was not loaded first.
+struct LoadedContent {
+    std::optional<ContentStamp> stamp;
+    std::function<ContentStamp()> await;
+    bool given() const { return stamp || await; }
+};
+
+// The file part of save(), for renamings already made: from the check that
+// the file is there on. Throws as save() does.
+SaveOutcome saveRenamings(const Renamings& renamings, const std::string& path, SaveMode mode,
+                          const LoadedContent& loaded);
 
 }  // namespace lorvane
