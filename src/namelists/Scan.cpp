@@ -88,14 +88,16 @@ struct PartState {
 };
 
 // Scans `count` parts side by side: found(k, list, name, line) for every
-// declaration of part k, its line counted from 1 at the part's start. The
+// declaration of part k, its line counted from 1 at the part's start, then
+// done(k) on the same thread. The
 // outcome covers everything up to the first part that failed, met a Ctrl+Z
 // or found no marker, that part included; what lies after it was never
 // input. The error of that part, if any, goes to `error`; `partLines` gets
 // the lines before each part that counts.
-template <typename Found>
+template <typename Found, typename Done>
 ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, bool stamp,
-                      Found found, std::vector<int>& partLines, std::exception_ptr& error) {
+                      Found found, Done done, std::vector<int>& partLines,
+                      std::exception_ptr& error) {
     std::vector<PartState> states(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         PartState& part = states[k];
@@ -113,6 +115,7 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
             part.ctrlZ = reader.stoppedAtCtrlZ();
             if (hasher)
                 part.hash = hasher->finish();
+            done(k);
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -200,23 +203,28 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
                  static_cast<std::uint32_t>(name.size()), line});
             part.names.append(name);
         },
+        [&](std::size_t k) {
+            // Each part puts its names in order on its own, and gives back
+            // the room its arrays grew into, while the others are read.
+            Findings::Part& part = found.parts[k];
+            for (int l = 0; l < kListCount; ++l) {
+                auto& names = part.lists[l];
+                names.shrink_to_fit();
+                if (keys[l] != 0) {
+                    std::sort(names.begin(), names.end(),
+                              [&](const Findings::Name& a, const Findings::Name& b) {
+                                  return before(part, a, part, b, keys[l]);
+                              });
+                }
+            }
+            part.names.shrink_to_fit();
+        },
         partLines, error);
     found.parts.resize(partLines.size());
-    // Each part puts its names in order on its own; the lists are merged
-    // from these runs.
     forEachInParallel(found.parts.size(), workerThreads(), [&](std::size_t k) {
-        Findings::Part& part = found.parts[k];
-        for (int l = 0; l < kListCount; ++l) {
-            auto& names = part.lists[l];
+        for (auto& names : found.parts[k].lists) {
             for (Findings::Name& n : names)
                 n.line += partLines[k];
-            const int key = keys[l];
-            if (key == 0)
-                continue;
-            std::sort(names.begin(), names.end(),
-                      [&](const Findings::Name& a, const Findings::Name& b) {
-                          return before(part, a, part, b, key);
-                      });
         }
     });
     return outcome;
@@ -312,7 +320,7 @@ class MergedList {
     }
 
   private:
-    static constexpr std::size_t kPieceEntries = 16384;
+    static constexpr std::size_t kPieceEntries = 8192;
     static constexpr std::size_t kMaxPieces = 4096;
     struct Ref {
         std::size_t run, at;
@@ -414,8 +422,9 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         std::rethrow_exception(error);
     if (!outcome.markerFound)
         return outcome;
-    // A few pieces per thread are made at a time, then written in order.
-    const std::size_t window = std::size_t(workerThreads()) * 2;
+    // A piece per thread is made at a time, then the pieces are written in
+    // order.
+    const std::size_t window = workerThreads();
     std::vector<std::string> texts(window);
     for (int l = 0; l < kListCount; ++l) {
         const MergedList list(found, l, key);
@@ -444,7 +453,8 @@ ScanOutcome scanDeclarations(const std::string& path, bool stamp, const Declarat
         size = probe.size();
     }
     std::exception_ptr error;
-    ScanOutcome outcome = scanParts(path, size, partCount(size, 0), stamp, found, partLines, error);
+    ScanOutcome outcome = scanParts(path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines,
+                  error);
     if (error)
         std::rethrow_exception(error);
     return outcome;
