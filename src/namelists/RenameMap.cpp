@@ -76,6 +76,15 @@ int rewriteGroup(ListKind list) {
     return -1;
 }
 
+// True when no line ends in the file's first megabyte.
+bool startsWithLongLine(const std::string& path) {
+    fs::InputFile in(path);
+    fs::Block head(std::size_t(1) << 20);
+    std::size_t got = in.readAt(0, head.data(), head.size());
+    std::string_view bytes(head.data(), got);
+    return got == head.size() && bytes.find_first_of("\r\n") == std::string_view::npos;
+}
+
 bool changes(const RenameMap::Item& item) {
     return item.newName != item.oldName;
 }
@@ -192,8 +201,11 @@ MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMo
                 changed[g].push_back(static_cast<std::uint32_t>(i));
             }
         }
-        if (needLines) {
+        // A file that is one long line is held whole by the reading for
+        // the declarations and again by the rewrite: not both at once.
+        if (needLines || startsWithLongLine(path))
             awaitScan();
+        if (needLines) {
             for (auto& group : changed) {
                 std::sort(group.begin(), group.end(), [&](std::uint32_t a, std::uint32_t b) {
                     int r = compareNames(items[a].oldName, items[b].oldName);
