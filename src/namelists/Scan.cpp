@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -89,11 +88,9 @@ struct PartState {
 
 // Scans `count` parts side by side: found(k, list, name, line) for every
 // declaration of part k, its line counted from 1 at the part's start, then
-// done(k) on the same thread. The
-// outcome covers everything up to the first part that failed, met a Ctrl+Z
-// or found no marker, that part included; what lies after it was never
-// input. The error of that part, if any, goes to `error`; `partLines` gets
-// the lines before each part that counts.
+// done(k) on the same thread. The outcome covers everything up to the first part that failed, met a
+// Ctrl+Z or found no marker, that part included; what lies after it was never input. The error of
+// that part, if any, goes to `error`; `partLines` gets the lines before each part that counts.
 template <typename Found, typename Done>
 ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, bool stamp,
                       Found found, Done done, std::vector<int>& partLines,
@@ -453,8 +450,8 @@ ScanOutcome scanDeclarations(const std::string& path, bool stamp, const Declarat
         size = probe.size();
     }
     std::exception_ptr error;
-    ScanOutcome outcome = scanParts(path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines,
-                  error);
+    ScanOutcome outcome = scanParts(
+        path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines, error);
     if (error)
         std::rethrow_exception(error);
     return outcome;
