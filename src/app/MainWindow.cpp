@@ -279,7 +279,9 @@ void Tmain::Load1Click(QObject* Sender) {
     ScanOutcome outcome;
     m_loadedStamp.reset();
     try {
-        outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
+        // In the order of each list's sort key, as sorting after the scan
+        // would leave them.
+        outcome = loadFile(pathFromQString(m_Mainfn), m_lists);
         m_loadedStamp = outcome.content;
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
@@ -288,7 +290,6 @@ void Tmain::Load1Click(QObject* Sender) {
     if (!outcome.markerFound)
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
-    sortAll(m_lists);
     Autoselect1Click(nullptr);
     reloadAllViews();
     Save1->setEnabled(true);
