@@ -41,28 +41,38 @@ namespace {
 
 // Scans the reader's lines, handing each declaration to
 // found(list, name, line). Line numbers count from 1 at the reader's first
-// line.
+// line. The lines are taken a block at a time, and only those that hold a
+// keyword are looked at on their own.
 template <typename Found>
 ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
     ScanOutcome outcome;
-    std::string_view line;
     const KeywordSet& keywords = scanKeywords();
-    while (reader.next(line)) {
-        ++outcome.lines;
-        if (checkMarker && outcome.lines == 1 &&
-            line.find("ACCEL_ASCII") == std::string_view::npos) {
+    LineRun run;
+    while (reader.nextRun(run)) {
+        const std::string_view text = run.text();
+        if (checkMarker && outcome.lines == 0 &&
+            text.substr(0, run.lineEnd(0)).find("ACCEL_ASCII") == std::string_view::npos) {
+            outcome.lines = 1;
             outcome.markerFound = false;
             break;
         }
-        const QuoteCursor& quotes = reader.quotes();
-        KeywordSet::Match m = keywords.find(line, quotes);
-        if (!m.found())
-            continue;
-        std::size_t close = quotes.next(m.nameStart);
-        // A name without its closing quote has no end: such a line declares nothing.
-        if (close == std::string_view::npos)
-            continue;
-        found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), outcome.lines);
+        const QuoteCursor quotes = run.quotes();
+        int lines = outcome.lines;  // before `counted`
+        std::size_t counted = 0;
+        for (std::size_t at = keywords.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
+            const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
+            lines += run.lineEndsIn(counted, start);
+            counted = start;
+            const std::string_view line = text.substr(start, end - start);
+            const QuoteCursor lineQuotes = run.quotes(start, end);
+            const KeywordSet::Match m = keywords.find(line, lineQuotes);
+            const std::size_t close = lineQuotes.next(m.nameStart);
+            // A name without its closing quote has no end: such a line declares nothing.
+            if (close != std::string_view::npos)
+                found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), lines + 1);
+            at = keywords.nextEnd(text, quotes, end);
+        }
+        outcome.lines += run.lines();
     }
     return outcome;
 }
