@@ -605,8 +605,16 @@ void refuseTextAfterCtrlZ(LineReader& reader, const std::string& path) {
 LineWriter::LineWriter(fs::OutputFile& out) : m_out(out), m_buffer(kBlock) {}
 
 // Everything goes through the aligned block, long texts too: copying them
-// here costs less than the system's copy from an unaligned address.
+// here costs less than the system's copy from an unaligned address. A long
+// text that starts on a page boundary itself is handed over as it is.
 void LineWriter::write(std::string_view text) {
+    constexpr std::uintptr_t kPage = 4096;
+    if (text.size() >= m_buffer.size() &&
+        reinterpret_cast<std::uintptr_t>(text.data()) % kPage == 0) {
+        flush();
+        m_out.write(text.data(), text.size());
+        return;
+    }
     while (!text.empty()) {
         if (m_used == m_buffer.size())
             flush();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace lorvane {
 
@@ -38,7 +39,7 @@ std::uint32_t load32(const char* p) {
 }
 }  // namespace
 
-KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_keywords(keywords) {
+KeywordSet::KeywordSet(std::vector<std::string_view> keywords) : m_keywords(std::move(keywords)) {
     for (std::string_view k : m_keywords) {
         if (k.size() < 6 || k[k.size() - 1] != '"' || k[k.size() - 2] != ' ')
             m_fast = false;

@@ -111,7 +111,10 @@ class QuoteCursor {
 // occurs anywhere in the line, and its first occurrence.
 class KeywordSet {
   public:
-    explicit KeywordSet(std::initializer_list<std::string_view> keywords);
+    explicit KeywordSet(std::initializer_list<std::string_view> keywords)
+        : KeywordSet(std::vector<std::string_view>(keywords)) {}
+    // The keywords' bytes must outlive the set.
+    explicit KeywordSet(std::vector<std::string_view> keywords);
 
     struct Match {
         int index = -1;       // order of the keyword in the set, -1 for none
