@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "platform/QtText.h"
 #include "ui/Prompter.h"
 

@@ -6,7 +6,7 @@
 #include "cli/Cli.h"
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Selection.h"
 
 namespace lorvane::cli {

@@ -9,7 +9,7 @@
 #include "core/FileSystem.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 
 namespace lorvane::cli {
 

@@ -22,7 +22,7 @@
 
 #include "core/Codepage.h"
 #include "core/EditorLines.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/FaultPlan.h"
 #include "support/TestSupport.h"
