@@ -48,8 +48,7 @@ std::string rewrittenPath(const std::string& path) {
     return path + ".pcb";
 }
 
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<ContentStamp>& loaded) {
+std::optional<SaveOutcome> prepareSave(NameLists& lists) {
     // Definitions are listed for reference only; the rewrite never uses them.
     lists[ListKind::PatternDef].clear();
     lists[ListKind::CompDef].clear();
@@ -65,19 +64,23 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
         return outcome;
     }
     reduceToRenamings(lists);
-    const Renamings renamings(lists);
+    return std::nullopt;
+}
 
-    // Locked from here until the new text is in place: no other save can
-    // come between the check and the replace.
-    LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
-    if (!source.exists()) {
+// Locked from here until the new text is in place: no other save can come
+// between the check and the replace.
+StagedSave::StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,
+                       const std::optional<ContentStamp>& loaded)
+    : m_path(path), m_mode(mode), m_source(path, {.followLinks = true, .mayBeMissing = true}) {
+    const Renamings renamings(lists);
+    if (!m_source.exists()) {
         if (!loaded)
             throw IoError(fs::errorText(ENOENT));
         throw IoError("File " + quoted(path) +
                       " is no longer there\rIt was moved or deleted after it was loaded; "
                       "nothing was written");
     }
-    if (mode == SaveMode::Replace && source.file().readOnly()) {
+    if (mode == SaveMode::Replace && m_source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
                       "beside it");
@@ -88,12 +91,12 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (loaded && source.file().size() != loaded->size)
+    if (loaded && m_source.file().size() != loaded->size)
         throw changed;
     std::future<ContentStamp> now;
     if (loaded) {
         now = std::async(std::launch::async | std::launch::deferred,
-                         [&source] { return stampOf(source.file()); });
+                         [this] { return stampOf(m_source.file()); });
     }
     auto check = [&] {
         if (loaded && now.get() != *loaded)
@@ -101,22 +104,37 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     };
     auto write = [&](fs::OutputFile& out) {
         LineWriter lines(out);
-        rewriteFile(source.path(), lines, renamings);
+        rewriteFile(m_source.path(), lines, renamings);
         lines.flush();
     };
     const std::string unchanged = "File " + quoted(path) + " is unchanged";
     if (mode == SaveMode::Copy) {
         const std::string output = rewrittenPath(path);
-        // A second name of the loaded file is already locked, by `source`.
-        LockedFile target(
-            output,
-            {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
-        replaceFile(target, {quoted(output), unchanged}, write, std::nullopt, check);
-        outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
-        return outcome;
+        // A second name of the loaded file is already locked, by the source.
+        m_target.emplace(output, LockedFile::Options{.followLinks = false,
+                                                     .mayBeMissing = true,
+                                                     .lock = !m_source.file().isAt(output)});
+        m_replace.emplace(*m_target, ReplaceWording{quoted(output), unchanged}, write, check);
+        return;
     }
-    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()), check);
-    outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
+    m_replace.emplace(m_source, ReplaceWording{quoted(path), unchanged}, write, check);
+}
+
+Message StagedSave::commit() {
+    if (m_mode == SaveMode::Copy) {
+        m_replace->commit();
+        return Message::info("File " + quoted(rewrittenPath(m_path)) + "\rwas created.");
+    }
+    m_replace->commit(rewrittenPath(m_source.path()));
+    return Message::info("File " + quoted(m_path) + "\rwas rewritten.");
+}
+
+SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
+                 const std::optional<ContentStamp>& loaded) {
+    if (std::optional<SaveOutcome> refused = prepareSave(lists))
+        return *refused;
+    SaveOutcome outcome;
+    outcome.message = StagedSave(lists, path, mode, loaded).commit();
     return outcome;
 }
 

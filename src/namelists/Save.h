@@ -8,6 +8,7 @@
 
 #include "core/ContentStamp.h"
 #include "core/Message.h"
+#include "core/SafeReplace.h"
 #include "namelists/NameList.h"
 
 namespace lorvane {
@@ -40,17 +41,49 @@ struct SaveOutcome {
     bool saved() const { return !emptyName; }
 };
 
-// Every step of a save of `path` with the names in `lists`: the CompDef and
-// PatternDef lists are emptied, an empty new name refuses the save, the lists
-// are reduced to their renamings, and the rewritten text goes through the
-// safe replace (core/SafeReplace.h): for Replace into the place of `path`
-// (of the file a link given as `path` leads to), for Copy into the place of
-// `path` + ".pcb", which must be a regular file if it is there. When `loaded`
-// is given, a file whose content is no longer the loaded one (or that
-// vanished) is refused, as is a read-only file for Replace. Throws IoError
-// with the user's text when anything fails; `path` is then unchanged. The
-// lists keep the state the steps left them in; clearing them after a save is
-// the caller's.
+// The steps of a save before anything is written: the CompDef and
+// PatternDef lists are emptied, an empty new name (or one holding a byte no
+// name may hold) refuses the save, and the lists are reduced to their
+// renamings. The refusal, or nothing when the save may go on.
+std::optional<SaveOutcome> prepareSave(NameLists& lists);
+
+// A save of `path` whose rewritten text is written and synced, waiting
+// beside its target to be put in place; the loaded file (and the copy's
+// name) stay locked until then. Callers that save several files write all
+// their texts before they replace any. A staged save that is not committed
+// leaves nothing behind.
+class StagedSave {
+  public:
+    // The rewritten text of `path` with the renamings of `lists` goes through
+    // the safe replace (core/SafeReplace.h): for Replace to the place of
+    // `path` (of the file a link given as `path` leads to), for Copy to the
+    // place of `path` + ".pcb", which must be a regular file if it is there.
+    // When `loaded` is given, a file whose content is no longer the loaded
+    // one (or that vanished) is refused, as is a read-only file for Replace.
+    // Throws IoError with the user's text when anything fails; `path` is
+    // then unchanged.
+    StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,
+               const std::optional<ContentStamp>& loaded);
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+
+    // Puts the text in place and returns the report to show. Throws IoError;
+    // when the rename fails, a rewritten text of Replace is kept (as
+    // `path` + ".pcb" if that name is free) and the message says where.
+    Message commit();
+
+  private:
+    std::string m_path;
+    SaveMode m_mode;
+    LockedFile m_source;
+    std::optional<LockedFile> m_target;  // the copy's name, for Copy
+    std::optional<StagedReplace> m_replace;
+};
+
+// Every step of a save of `path` with the names in `lists`: prepareSave(),
+// then the staged save, committed at once. Throws IoError as StagedSave
+// does. The lists keep the state the steps left them in; clearing them
+// after a save is the caller's.
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded = std::nullopt);
 
