@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
+#include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
 
@@ -129,6 +133,42 @@ TEST(Save, EmptyNameRefusesBeforeAnythingIsWritten) {
 }
 
 const char* const kSmall = "ACCEL_ASCII\r\n(net \"A\"\r\n(net \"Z\"\r\n(netNameRef \"A\")\r\n";
+
+// Several files are saved as one: every text is written and synced before
+// any takes its file's place, and a text that is never put in place leaves
+// nothing behind.
+TEST(Save, StagedTextsAreAllSyncedBeforeAnyReplace) {
+    Loaded a(kSmall, "a.pcb");
+    Loaded b(kSmall, "b.pcb");
+    struct Trace {
+        Trace() {
+            fs::setTraceHook(
+                [this](fs::Op op, const std::string&, const std::string&) { ops.push_back(op); });
+        }
+        ~Trace() { fs::setTraceHook({}); }
+        std::vector<fs::Op> ops;
+    } trace;
+    const std::vector<fs::Op>& ops = trace.ops;
+    {
+        std::vector<std::unique_ptr<StagedSave>> staged;
+        for (Loaded* board : {&a, &b}) {
+            board->rename(ListKind::Nets, "A", "B");
+            ASSERT_FALSE(prepareSave(board->lists));
+            staged.push_back(std::make_unique<StagedSave>(board->lists, board->path,
+                                                          SaveMode::Replace, board->stamp));
+        }
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), fs::Op::Sync), 2);
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), fs::Op::Replace), 0);
+        EXPECT_EQ(test::readFile(a.path), kSmall);
+        EXPECT_EQ(test::readFile(b.path), kSmall);
+
+        EXPECT_EQ(staged[0]->commit(), Message::info("File \"a.pcb\"\rwas rewritten."));
+        EXPECT_EQ(test::readFile(a.path), rewriteText(kSmall, Renamings(a.lists)));
+        EXPECT_EQ(test::readFile(b.path), kSmall);
+    }
+    EXPECT_EQ(test::readFile(b.path), kSmall);
+    EXPECT_EQ(test::filesIn(b.dir), 1u);
+}
 
 struct FaultCase {
     fs::Op op;
