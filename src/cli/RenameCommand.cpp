@@ -1,15 +1,18 @@
 // lorvane-cli rename FILE --map MAP [--copy]: the names of a map file given
 // to the entries, then "&Save" or "Save a copy" as the main window does them.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <utility>
 
-#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/LoadAndSave.h"
+#include "cli/Output.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
-#include "namelists/Save.h"
 
 namespace lorvane::cli {
 
@@ -81,48 +84,58 @@ bool parseMap(const std::string& text, std::vector<MapLine>& lines, std::string&
     return true;
 }
 
+struct Options {
+    std::string map;
+    CLI::Option* given = nullptr;  // --map
+    bool copy = false;
+};
+
+Exit runRename(const std::string& file, const Options& options) {
+    if (!options.given->count()) {
+        std::cerr << "option --map is required\n";
+        return Exit::Usage;
+    }
+    std::vector<MapLine> lines;
+    std::string refusal;
+    if (!parseMap(readMap(options.map), lines, refusal)) {
+        printMessage(std::cerr, refusal);
+        return Exit::Refused;
+    }
+    LoadedDesign design;
+    if (!loadDesign(file, design))
+        return Exit::Refused;
+    std::vector<RenameByOldName> items;
+    items.reserve(lines.size());
+    for (const MapLine& m : lines)
+        items.push_back(m.item);
+    std::size_t missing = renameByOldNames(design.lists(), items);
+    if (missing != std::string::npos) {
+        const MapLine& m = lines[missing];
+        printMessage(std::cerr, "map line " + std::to_string(m.number) +
+                                    " names an old name its list does not hold: " + m.text);
+        return Exit::Refused;
+    }
+    return saveDesign(design, options.copy);
+}
+
 }  // namespace
 
-int runRename(const Args& args) {
-    std::string file;
-    if (!singleFile(args, file))
-        return kUsage;
-    std::optional<std::string> mapPath = args.value("map");
-    if (!mapPath) {
-        std::cerr << "option --map is required\n";
-        return kUsage;
-    }
-    return runReported([&] {
-        std::vector<MapLine> lines;
-        std::string refusal;
-        if (!parseMap(readMap(*mapPath), lines, refusal)) {
-            printMessage(std::cerr, refusal);
-            return int(kRefused);
-        }
-        NameLists lists;
-        std::optional<ContentStamp> stamp;
-        if (!loadLists(file, lists, &stamp))
-            return int(kRefused);
-        std::vector<RenameByOldName> items;
-        items.reserve(lines.size());
-        for (const MapLine& m : lines)
-            items.push_back(m.item);
-        std::size_t missing = renameByOldNames(lists, items);
-        if (missing != std::string::npos) {
-            const MapLine& m = lines[missing];
-            printMessage(std::cerr, "map line " + std::to_string(m.number) +
-                                        " names an old name its list does not hold: " + m.text);
-            return int(kRefused);
-        }
-        SaveOutcome outcome =
-            save(lists, file, args.flag("copy") ? SaveMode::Copy : SaveMode::Replace, stamp);
-        if (!outcome.saved()) {
-            printMessage(std::cerr, outcome.message.text);
-            return int(kRefused);
-        }
-        printResult(outcome.message.text);
-        return int(kDone);
-    });
-}
+const Command kRenameCommand = {
+    "rename",
+    "give entries new names from a map file, then save",
+    "usage: lorvane-cli rename [--codepage N] FILE --map MAP [--copy]\n"
+    "MAP holds lines LIST<TAB>OLD<TAB>NEW (LF or CR LF line ends), LIST one of\n"
+    "nets comps pads vias text. Every entry of LIST whose old name is OLD (byte\n"
+    "for byte) gets NEW. Then the file is saved as the window's \"&Save\" does\n"
+    "(FILE is replaced by its rewritten text) or, with --copy, as \"Save a copy\"\n"
+    "(FILE.pcb is written beside it). A malformed map line, or one naming an\n"
+    "old name the list does not hold, is refused before anything is written.\n",
+    [](CLI::App& parser) -> Run {
+        auto options = std::make_shared<Options>();
+        options->given = parser.add_option("--map", options->map);
+        parser.add_flag("--copy", options->copy);
+        return [options](const std::string& file) { return runRename(file, *options); };
+    },
+};
 
 }  // namespace lorvane::cli
