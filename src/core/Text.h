@@ -77,7 +77,9 @@ class KeywordSet {
     Match find(std::string_view line) const { return find(line, QuoteCursor(line)); }
     // The same with the quotes of the line already known.
     Match find(std::string_view line, const QuoteCursor& quotes) const;
-    std::string_view keyword(int index) const { return m_keywords[index]; }
+    std::string_view keyword(int index) const {
+        return m_keywords[static_cast<std::size_t>(index)];
+    }
     int size() const { return static_cast<int>(m_keywords.size()); }
 
   private:

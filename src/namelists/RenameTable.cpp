@@ -28,10 +28,10 @@ void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
 Renamings::Renamings(const NameLists& lists) {
     for (int g = 0; g < kRewriteGroups; ++g) {
         // Sized once for all of the list's renamings: no table regrows.
-        const Entries& entries = lists[kRewriteLists[g]].entries();
+        const Entries& entries = lists[kRewriteLists[static_cast<std::size_t>(g)]].entries();
         std::size_t changed = static_cast<std::size_t>(std::count_if(
             entries.begin(), entries.end(), [](const Entry& e) { return e.newName != e.oldName; }));
-        Map& map = m_maps[g];
+        Map& map = groupMap(g);
         map.items.reserve(changed);
         std::size_t cells = 16;
         while (cells < changed * 2 + 2)
@@ -47,7 +47,7 @@ Renamings::Renamings(const NameLists& lists) {
 void Renamings::add(int group, std::string_view oldName, std::string_view newName) {
     if (find(group, oldName))
         return;
-    Map& map = m_maps[group];
+    Map& map = groupMap(group);
     if ((map.items.size() + 1) * 2 > map.cells.size()) {
         std::vector<Slot> old(std::max<std::size_t>(16, map.cells.size() * 2));
         old.swap(map.cells);
@@ -61,7 +61,7 @@ void Renamings::add(int group, std::string_view oldName, std::string_view newNam
 }
 
 const std::string* Renamings::find(int group, std::string_view oldName) const {
-    const Map& map = m_maps[group];
+    const Map& map = groupMap(group);
     if (map.items.empty())
         return nullptr;
     std::uint64_t h = hash(oldName);

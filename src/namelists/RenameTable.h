@@ -34,7 +34,7 @@ class Renamings {
     void add(int group, std::string_view oldName, std::string_view newName);
     // The new name for an old name, or nullptr.
     const std::string* find(int group, std::string_view oldName) const;
-    bool empty(int group) const { return m_maps[group].items.empty(); }
+    bool empty(int group) const { return groupMap(group).items.empty(); }
     std::size_t size() const;
 
   private:
@@ -49,6 +49,8 @@ class Renamings {
         std::vector<Slot> cells;  // a power of two, at most half full
         std::vector<std::pair<std::string, std::string>> items;
     };
+    Map& groupMap(int group) { return m_maps[static_cast<std::size_t>(group)]; }
+    const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
     static std::uint64_t hash(std::string_view name);
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
     std::array<Map, kRewriteGroups> m_maps;

@@ -201,7 +201,7 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
         // After a change the quotes are those of the new text.
         std::string_view text = changed ? std::string_view(scratch) : line;
         QuoteCursor q = changed ? QuoteCursor(text) : quotes;
-        KeywordSet::Match m = groups[g].find(text, q);
+        KeywordSet::Match m = groups[static_cast<std::size_t>(g)].find(text, q);
         if (!m.found())
             continue;
         std::size_t close = q.next(m.nameStart);

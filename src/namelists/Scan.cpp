@@ -95,8 +95,7 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
             LineReader reader(path, from, to, hasher ? &*hasher : nullptr);
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
-                    part.found[static_cast<int>(list)].push_back(
-                        {part.names.size(), name.size(), line});
+                    part.found[listIndex(list)].push_back({part.names.size(), name.size(), line});
                     part.names.append(name);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
