@@ -1,6 +1,7 @@
 #pragma once
-// The save: the checks on the lists, the rewrite of every line with the new
-// names, and the safe replace of the loaded file.
+// The save of the lists into their file: the checks on the lists, then the
+// rewritten text staged beside the file and put in its place by the safe
+// replace.
 
 #include <cstddef>
 #include <optional>
