@@ -3,7 +3,6 @@
 // save, as the main window does them one after the other.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/LoadAndSave.h"
@@ -19,6 +18,10 @@ namespace {
 struct Options {
     std::string mask{kFixedMask};
     bool copy = false;
+    void declare(CLI::App& parser) {
+        parser.add_option("--mask", mask);
+        parser.add_flag("--copy", copy);
+    }
 };
 
 Exit runAutorename(const std::string& file, const Options& options) {
@@ -55,12 +58,7 @@ const Command kAutorenameCommand = {
     "\"%0:s%1:.2d\": N00, N01, ..., skipping names already in use), prints\n"
     "OLD<TAB>NEW for each, then saves as \"rename\" does. A mask that fails\n"
     "(invalid, or the names come back to the first) saves nothing.\n",
-    [](CLI::App& parser) -> Run {
-        auto options = std::make_shared<Options>();
-        parser.add_option("--mask", options->mask);
-        parser.add_flag("--copy", options->copy);
-        return [options](const std::string& file) { return runAutorename(file, *options); };
-    },
+    withOptions<Options, runAutorename>,
 };
 
 }  // namespace lorvane::cli

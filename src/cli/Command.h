@@ -3,6 +3,7 @@
 // says of it, its options, and the run.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,14 @@ struct Command {
     // takes --codepage and its FILE besides; the caller declares those.
     Run (*declare)(CLI::App& parser);
 };
+
+// The declare function of a command whose options are a struct: its
+// declare(parser) binds them to its fields, and run(file, options) runs.
+template <class Options, Exit (*run)(const std::string&, const Options&)>
+Run withOptions(CLI::App& parser) {
+    auto options = std::make_shared<Options>();
+    options->declare(parser);
+    return [options](const std::string& file) { return run(file, *options); };
+}
 
 }  // namespace lorvane::cli

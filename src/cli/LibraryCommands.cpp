@@ -2,7 +2,6 @@
 // check over one P-CAD ASCII file.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <memory>
 
 #include "cli/Commands.h"
 #include "cli/Output.h"
@@ -22,7 +21,14 @@ Exit runPinSwap(const std::string& file) {
     return Exit::Done;
 }
 
-Exit runUnique(const std::string& file, const std::string* given) {
+struct UniqueOptions {
+    std::string postfix;
+    CLI::Option* given = nullptr;  // --postfix
+    void declare(CLI::App& parser) { given = parser.add_option("--postfix", postfix); }
+};
+
+Exit runUnique(const std::string& file, const UniqueOptions& options) {
+    const std::string* given = options.given->count() ? &options.postfix : nullptr;
     if (given && !isPostfix(*given)) {
         std::cerr << "--postfix takes two capital letters A to Z\n";
         return Exit::Usage;
@@ -78,13 +84,7 @@ const Command kUniqueCommand = {
     "Appends a two-letter postfix to the originalName of every compDef and\n"
     "rewrites the file in place. Without --postfix the next postfix of the\n"
     "sequence the program keeps (AA ... ZZ) is used and stored.\n",
-    [](CLI::App& parser) -> Run {
-        auto postfix = std::make_shared<std::string>();
-        CLI::Option* given = parser.add_option("--postfix", *postfix);
-        return [postfix, given](const std::string& file) {
-            return runUnique(file, given->count() ? postfix.get() : nullptr);
-        };
-    },
+    withOptions<UniqueOptions, runUnique>,
 };
 
 const Command kRepeatsCommand = {

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <utility>
 
 #include "cli/Commands.h"
@@ -88,6 +87,10 @@ struct Options {
     std::string map;
     CLI::Option* given = nullptr;  // --map
     bool copy = false;
+    void declare(CLI::App& parser) {
+        given = parser.add_option("--map", map);
+        parser.add_flag("--copy", copy);
+    }
 };
 
 Exit runRename(const std::string& file, const Options& options) {
@@ -130,12 +133,7 @@ const Command kRenameCommand = {
     "(FILE is replaced by its rewritten text) or, with --copy, as \"Save a copy\"\n"
     "(FILE.pcb is written beside it). A malformed map line, or one naming an\n"
     "old name the list does not hold, is refused before anything is written.\n",
-    [](CLI::App& parser) -> Run {
-        auto options = std::make_shared<Options>();
-        options->given = parser.add_option("--map", options->map);
-        parser.add_flag("--copy", options->copy);
-        return [options](const std::string& file) { return runRename(file, *options); };
-    },
+    withOptions<Options, runRename>,
 };
 
 }  // namespace lorvane::cli
