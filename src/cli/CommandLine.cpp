@@ -44,7 +44,7 @@ struct Parsed {
 };
 
 // The words a parser could not place, which are options it does not know.
-// The "--" that ends the options is kept among them as well.
+// CLI11 counts the "--" that ends the options among them; it is none.
 std::vector<std::string> unplaced(const CLI::App& parser) {
     std::vector<std::string> words;
     for (std::string& word : parser.remaining()) {
@@ -127,7 +127,7 @@ Exit parseAndRun(std::span<const Command* const> commands, int argc, char** argv
     } catch (const CLI::ParseError& e) {
         Parsed* p = chosen();
         if (!p) {
-            std::cerr << e.what() << "\n";
+            std::cerr << parseFailure(e, top) << "\n";
             printUsage(std::cerr, commands);
             return Exit::Usage;
         }

@@ -35,6 +35,8 @@ class OutputError : public std::exception {
 };
 
 void put(std::string_view bytes, const std::string& unprinted) {
+    if (bytes.empty())
+        return;  // an empty view may point nowhere, which fwrite may not be given
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         throw OutputError(errno, unprinted);

@@ -176,7 +176,7 @@ class Characters {
         for (std::size_t i = 0; i < bytes.size();) {
             auto lead = static_cast<unsigned char>(bytes[i]);
             std::size_t length = utf8Length(lead);
-            char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+            char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
             bool valid = length > 0 && i + length <= bytes.size();
             for (std::size_t k = 1; valid && k < length; ++k) {
                 auto next = static_cast<unsigned char>(bytes[i + k]);
