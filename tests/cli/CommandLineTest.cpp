@@ -23,7 +23,7 @@ const char* const kRenamed = "File \"b.pcb\"\nwas rewritten.\n";
 
 struct Form {
     const char* what;
-    std::vector<std::string> args;  // FILE, MAP and OTHER stand for paths
+    std::vector<std::string> args;  // FILE and MAP stand for paths
     int exit;
     std::string out;
     std::string err;  // its first line, or empty for none
@@ -90,14 +90,15 @@ const Form kForms[] = {
      1,
      "",
      "unknown option --version"},
-    {"-- ends the options", {"scan", "--", "OTHER"}, 0, "nets\t2\tB\n", ""},
-    {"-- after the options", {"scan", "--codepage=1252", "--", "OTHER"}, 0, "nets\t2\tB\n", ""},
+    // A FILE named as an option: the file is looked for, and is not there.
+    {"-- ends the options", {"scan", "--", "--copy"}, 3, "", "File not found."},
+    {"-- after the options", {"scan", "--codepage=1252", "--", "-x"}, 3, "", "File not found."},
     {"an option after -- is a FILE",
      {"scan", "--", "FILE", "--codepage"},
      1,
      "",
      "expected exactly one FILE"},
-    {"two files", {"scan", "FILE", "OTHER"}, 1, "", "expected exactly one FILE"},
+    {"two files", {"scan", "FILE", "FILE"}, 1, "", "expected exactly one FILE"},
     {"--help after the FILE",
      {"scan", "FILE", "--help"},
      0,
@@ -121,13 +122,11 @@ TEST_P(ArgumentForms, AreTakenOrRefusedAsUsage) {
     const Form& form = GetParam();
     test::TempDir dir;
     const std::string file = dir.write("b.pcb", kBoard);
-    // A file whose name reads as an option.
-    const std::string other = dir.write("--copy", "ACCEL_ASCII\r\n(net \"B\"\r\n");
     const std::string map = dir.write("map.txt", "nets\tA\tC\n");
     std::vector<std::string> args;
     for (const std::string& a : form.args) {
         std::string arg = a;
-        for (auto [name, path] : {std::pair{"FILE", file}, {"MAP", map}, {"OTHER", other}}) {
+        for (auto [name, path] : {std::pair{"FILE", file}, {"MAP", map}}) {
             if (std::size_t at = arg.find(name); at != std::string::npos)
                 arg.replace(at, std::string(name).size(), path);
         }
