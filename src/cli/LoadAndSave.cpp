@@ -6,10 +6,10 @@
 
 namespace lorvane::cli {
 
-bool loadDesign(const std::string& file, LoadedDesign& design, bool stamp) {
+bool loadDesign(const std::string& file, LoadedDesign& design) {
     for (ListKind kind : kAllLists)
         design.lists()[kind].tag = 2;
-    if (!design.load(file, stamp).markerFound) {
+    if (!design.load(file).markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return false;
     }

@@ -1,34 +1,38 @@
 // lorvane-cli scan FILE: the entries of the seven lists as the GUI shows them
 // right after start.
+#include <charconv>
+#include <iostream>
+
 #include "cli/Commands.h"
-#include "cli/LoadAndSave.h"
 #include "cli/Output.h"
+#include "namelists/Scan.h"
 
 namespace lorvane::cli {
 
 namespace {
 
+// The listing is written while the file is read, piece by piece, without a
+// LoadedDesign: a listing never saves, and holding every entry of a big
+// board only to print it costs more time and memory than the reading.
 Exit runScan(const std::string& file) {
-    LoadedDesign design;
-    // A listing never saves: no content stamp to take.
-    if (!loadDesign(file, design, false))
-        return Exit::Refused;
-    std::string out;
-    for (ListKind kind : kAllLists) {
-        for (const Entry& e : design.lists()[kind].entries()) {
+    // Old name ascending, as the window shows the lists right after start.
+    ScanOutcome outcome = scanFileInOrder(
+        file, 2,
+        [](std::string& out, ListKind kind, std::string_view name, int line) {
             out += listId(kind);
             out += '\t';
-            out += std::to_string(e.line);
+            char digits[16];
+            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+            out.append(digits, end);
             out += '\t';
-            out += e.oldName;
+            out += name;
             out += '\n';
-            if (out.size() > (1 << 20)) {
-                writeResults(out);
-                out.clear();
-            }
-        }
+        },
+        writeResults);
+    if (!outcome.markerFound) {
+        printMessage(std::cerr, kNotPcadAscii);
+        return Exit::Refused;
     }
-    writeResults(out);
     return Exit::Done;
 }
 

@@ -92,6 +92,11 @@ class KeywordSet {
         std::vector<int> keywords;
     };
     std::vector<Group> m_groups;
+    // The groups by their tail, in open addressing: most quotes end no
+    // keyword, and are told so by one probe.
+    static constexpr std::size_t kTailSlots = 64;
+    static std::size_t tailSlot(std::uint32_t tail) { return (tail * 2654435761u) >> 26; }
+    std::array<std::int8_t, kTailSlots> m_byTail{};
     bool m_fast = true;
 };
 

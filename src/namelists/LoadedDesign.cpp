@@ -1,15 +1,12 @@
 #include "namelists/LoadedDesign.h"
 
-#include "namelists/SortOrder.h"
-
 namespace lorvane {
 
 ScanOutcome LoadedDesign::load(const std::string& path, bool stamp) {
     clear();
     m_path = path;
-    ScanOutcome outcome = scanFile(path, m_lists, 0, stamp);
+    ScanOutcome outcome = loadFile(path, m_lists, stamp);
     m_content = outcome.content;
-    sortAll(m_lists);
     return outcome;
 }
 

@@ -6,9 +6,11 @@
 
 namespace lorvane {
 
-std::uint64_t Renamings::hash(std::string_view name) {
+Renamings::Renamings() : m_codepage(&activeCodepage()) {}
+
+std::uint64_t Renamings::hash(std::string_view name) const {
     // FNV-1a over the capitals, so that names equal but for case meet.
-    const Codepage& cp = activeCodepage();
+    const Codepage& cp = *m_codepage;
     std::uint64_t h = 14695981039346656037ull;
     for (char c : name) {
         h ^= static_cast<unsigned char>(cp.upper(c));
@@ -17,15 +19,25 @@ std::uint64_t Renamings::hash(std::string_view name) {
     return h;
 }
 
+bool Renamings::sameName(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && m_codepage->upper(a[i]) != m_codepage->upper(b[i]))
+            return false;
+    }
+    return true;
+}
+
 void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
     std::size_t mask = map.cells.size() - 1;
     std::size_t i = static_cast<std::size_t>(h) & mask;
     while (map.cells[i].item != 0)
         i = (i + 1) & mask;
-    map.cells[i] = Slot{h, item};
+    map.cells[i] = Slot{static_cast<std::uint32_t>(h >> 32), item};
 }
 
-Renamings::Renamings(const NameLists& lists) {
+Renamings::Renamings(const NameLists& lists) : Renamings() {
     for (int g = 0; g < kRewriteGroups; ++g) {
         // Sized once for all of the list's renamings: no table regrows.
         const Entries& entries = lists[kRewriteLists[static_cast<std::size_t>(g)]].entries();
@@ -53,7 +65,7 @@ void Renamings::add(int group, std::string_view oldName, std::string_view newNam
         old.swap(map.cells);
         for (const Slot& s : old) {
             if (s.item != 0)
-                place(map, s.hash, s.item);
+                place(map, hash(map.items[s.item - 1].first), s.item);
         }
     }
     map.items.emplace_back(std::string(oldName), std::string(newName));
@@ -64,15 +76,16 @@ const std::string* Renamings::find(int group, std::string_view oldName) const {
     const Map& map = groupMap(group);
     if (map.items.empty())
         return nullptr;
-    std::uint64_t h = hash(oldName);
-    std::size_t mask = map.cells.size() - 1;
+    const std::uint64_t h = hash(oldName);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = map.cells[i];
         if (s.item == 0)
             return nullptr;
-        if (s.hash == h) {
+        if (s.tag == tag) {
             const auto& item = map.items[s.item - 1];
-            if (caseEqual(item.first, oldName))
+            if (sameName(item.first, oldName))
                 return &item.second;
         }
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Codepage.h"
 #include "namelists/NameList.h"
 
 namespace lorvane {
@@ -27,7 +28,7 @@ constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
 // entry's new name.
 class Renamings {
   public:
-    Renamings() = default;
+    Renamings();
     explicit Renamings(const NameLists& lists);
 
     // Adds a renaming unless the kind already has one for the old name.
@@ -38,11 +39,11 @@ class Renamings {
     std::size_t size() const;
 
   private:
-    // Open addressing over a flat array of hashes: a lookup that misses
-    // touches one slot, and no node chains are walked, so many renamings
-    // cost little more per line than a few.
+    // Open addressing over a flat array of eight-byte slots (half the hash
+    // and the item), so that a lookup that misses touches one slot and many
+    // renamings cost little more per line than a few.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;   // the hash's upper half
         std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
     };
     struct Map {
@@ -51,8 +52,11 @@ class Renamings {
     };
     Map& groupMap(int group) { return m_maps[static_cast<std::size_t>(group)]; }
     const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
-    static std::uint64_t hash(std::string_view name);
+    std::uint64_t hash(std::string_view name) const;
+    bool sameName(std::string_view a, std::string_view b) const;
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // The capitals of the code page in force when the renamings were made.
+    const Codepage* m_codepage;
     std::array<Map, kRewriteGroups> m_maps;
 };
 

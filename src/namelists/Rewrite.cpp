@@ -103,7 +103,7 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
         return !piece.ctrlZ;
     };
     const unsigned threads = workerThreads();
-    const std::size_t window = std::size_t(threads) * 3;
+    const std::size_t window = std::size_t(threads) * 2;
     std::vector<Piece> slots(window);
     std::mutex mutex;
     std::condition_variable changed;

@@ -69,12 +69,11 @@ std::optional<SaveOutcome> prepareSave(NameLists& lists) {
 
 // Locked from here until the new text is in place: no other save can come
 // between the check and the replace.
-StagedSave::StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,
-                       const std::optional<ContentStamp>& loaded)
+StagedSave::StagedSave(const Renamings& renamings, const std::string& path, SaveMode mode,
+                       const LoadedContent& loaded)
     : m_path(path), m_mode(mode), m_source(path, {.followLinks = true, .mayBeMissing = true}) {
-    const Renamings renamings(lists);
     if (!m_source.exists()) {
-        if (!loaded)
+        if (!loaded.given())
             throw IoError(fs::errorText(ENOENT));
         throw IoError("File " + quoted(path) +
                       " is no longer there\rIt was moved or deleted after it was loaded; "
@@ -91,15 +90,18 @@ StagedSave::StagedSave(const NameLists& lists, const std::string& path, SaveMode
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (loaded && m_source.file().size() != loaded->size)
+    if (loaded.stamp && m_source.file().size() != loaded.stamp->size)
         throw changed;
     std::future<ContentStamp> now;
-    if (loaded) {
+    if (loaded.given()) {
         now = std::async(std::launch::async | std::launch::deferred,
                          [this] { return stampOf(m_source.file()); });
     }
     auto check = [&] {
-        if (loaded && now.get() != *loaded)
+        if (!loaded.given())
+            return;
+        const ContentStamp expected = loaded.stamp ? *loaded.stamp : loaded.await();
+        if (now.get() != expected)
             throw changed;
     };
     auto write = [&](fs::OutputFile& out) {

@@ -4,6 +4,7 @@
 // replace.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/Message.h"
 #include "core/SafeReplace.h"
 #include "namelists/NameList.h"
+#include "namelists/RenameTable.h"
 
 namespace lorvane {
 
@@ -48,6 +50,16 @@ struct SaveOutcome {
 // renamings. The refusal, or nothing when the save may go on.
 std::optional<SaveOutcome> prepareSave(NameLists& lists);
 
+// The content the renamings of a save were made for: its stamp, known
+// before the save, or a call that gives it once the new text is written,
+// before anything is synced or replaced (it may throw to refuse the save;
+// nothing is then left on disk). Neither: the file was not loaded first.
+struct LoadedContent {
+    std::optional<ContentStamp> stamp;
+    std::function<ContentStamp()> await;
+    bool given() const { return stamp || await; }
+};
+
 // A save of `path` whose rewritten text is written and synced, waiting
 // beside its target to be put in place; the loaded file (and the copy's
 // name) stay locked until then. Callers that save several files write all
@@ -55,16 +67,20 @@ std::optional<SaveOutcome> prepareSave(NameLists& lists);
 // leaves nothing behind.
 class StagedSave {
   public:
-    // The rewritten text of `path` with the renamings of `lists` goes through
-    // the safe replace (core/SafeReplace.h): for Replace to the place of
-    // `path` (of the file a link given as `path` leads to), for Copy to the
-    // place of `path` + ".pcb", which must be a regular file if it is there.
-    // When `loaded` is given, a file whose content is no longer the loaded
-    // one (or that vanished) is refused, as is a read-only file for Replace.
-    // Throws IoError with the user's text when anything fails; `path` is
-    // then unchanged.
+    // The rewritten text of `path` with `renamings` goes through the safe
+    // replace (core/SafeReplace.h): for Replace to the place of `path` (of
+    // the file a link given as `path` leads to), for Copy to the place of
+    // `path` + ".pcb", which must be a regular file if it is there. When
+    // `loaded` is given, a file whose content is no longer the loaded one
+    // (or that vanished) is refused, as is a read-only file for Replace.
+    // Throws IoError with the user's text when anything fails, and whatever
+    // `loaded.await` throws; `path` is then unchanged.
+    StagedSave(const Renamings& renamings, const std::string& path, SaveMode mode,
+               const LoadedContent& loaded);
+    // The same with the renamings of `lists`, as prepareSave() left them.
     StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,
-               const std::optional<ContentStamp>& loaded);
+               const std::optional<ContentStamp>& loaded)
+        : StagedSave(Renamings(lists), path, mode, LoadedContent{loaded, {}}) {}
     StagedSave(const StagedSave&) = delete;
     StagedSave& operator=(const StagedSave&) = delete;
 
