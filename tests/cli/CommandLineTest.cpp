@@ -134,13 +134,15 @@ TEST_P(ArgumentForms, AreTakenOrRefusedAsUsage) {
     }
     auto r = test::runCli(args, {"LORVANE_CODEPAGE=1252"});
     EXPECT_EQ(r.exitCode, form.exit) << r.err;
-    if (form.out.find('\n') + 1 == form.out.size() && form.out.starts_with("usage:"))
+    if (form.out.find('\n') + 1 == form.out.size() && form.out.starts_with("usage:")) {
         EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), form.out);
-    else
+    } else {
         EXPECT_EQ(r.out, form.out);
+    }
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), form.err);
-    if (form.exit != 0)
+    if (form.exit != 0) {
         EXPECT_EQ(test::readFile(file), kBoard);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ArgumentForms, ::testing::ValuesIn(kForms), [](const auto& info) {
