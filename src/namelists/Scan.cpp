@@ -6,9 +6,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
+#include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Parallel.h"
 #include "core/Text.h"
@@ -194,7 +194,8 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
             Findings::Part& part = found.parts[k];
             if (part.names.size() + name.size() > UINT32_MAX)
-                throw std::length_error("names too long");
+                throw FormatError("File \"" + fileNamePart(path) +
+                                  "\" holds names too long to list");
             part.lists[listIndex(list)].push_back({prefixKey(name),
                                                    static_cast<std::uint32_t>(part.names.size()),
                                                    static_cast<std::uint32_t>(name.size()), line});
