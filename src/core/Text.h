@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ long long PosFrom(std::string_view piece, std::string_view line, long long start
 // The file name part of a path: the text after the last separator
 // ("\\", ":" and, on this platform, "/"), or the whole path.
 std::string fileNamePart(std::string_view path);
+// A whole number as a prompt for one accepts it: optional blanks around an
+// optional sign and decimal digits, within the range of int.
+std::optional<int> parseWholeNumber(std::string_view text);
 
 // Where the double quotes of one line are: the keyword searches step from
 // quote to quote. A line read from a block looks them up in the block's
@@ -128,7 +132,9 @@ class KeywordSet {
     // The first quote at or after `from` that ends a keyword, or npos: over
     // text of many lines, the lines worth a find().
     std::size_t nextEnd(std::string_view text, const QuoteCursor& quotes, std::size_t from) const;
-    std::string_view keyword(int index) const { return m_keywords[index]; }
+    std::string_view keyword(int index) const {
+        return m_keywords[static_cast<std::size_t>(index)];
+    }
     int size() const { return static_cast<int>(m_keywords.size()); }
 
   private:
