@@ -31,8 +31,11 @@ class Renamings {
     Renamings();
     explicit Renamings(const NameLists& lists);
 
-    // Adds a renaming unless the kind already has one for the old name.
-    void add(int group, std::string_view oldName, std::string_view newName);
+    // Room for `count` renamings of the group without growing.
+    void reserve(int group, std::size_t count);
+    // Adds a renaming unless the kind already has one for the old name;
+    // false when it had.
+    bool add(int group, std::string_view oldName, std::string_view newName);
     // The new name for an old name, or nullptr.
     const std::string* find(int group, std::string_view oldName) const;
     bool empty(int group) const { return groupMap(group).items.empty(); }
