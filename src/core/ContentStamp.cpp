@@ -90,7 +90,7 @@ ContentStamp stampOf(const fs::InputFile& file) {
     stamp.size = file.size();
     constexpr long long kChunk = 4 * kBlock;
     const long long chunks = (stamp.size + kChunk - 1) / kChunk;
-    const unsigned threads = workerThreads();
+    const unsigned threads = sideThreads();
     // A few contiguous runs of chunks per thread, each with one buffer.
     const long long runs = std::min<long long>(chunks, threads * 4LL);
     std::atomic<std::uint64_t> sum{0};

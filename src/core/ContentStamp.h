@@ -48,7 +48,8 @@ class RangeHasher : public fs::ReadObserver {
 };
 
 // The stamp of the whole file, read side by side at the file's offsets
-// (the position of read() stays where it is). Throws IoError.
+// (the position of read() stays where it is), on sideThreads(): it is taken
+// while the file's new text is written. Throws IoError.
 ContentStamp stampOf(const fs::InputFile& file);
 
 }  // namespace lorvane

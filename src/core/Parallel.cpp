@@ -12,6 +12,10 @@ unsigned workerThreads() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
+unsigned sideThreads() {
+    return std::max(1u, (workerThreads() + 1) / 3);
+}
+
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task) {
     std::atomic<std::size_t> nextPiece{0};

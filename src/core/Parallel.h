@@ -8,6 +8,11 @@ namespace lorvane {
 
 // The threads worth using for one job: the machine's, at least 1, at most 8.
 unsigned workerThreads();
+// The threads for work beside a job that holds workerThreads() and only has
+// to be done before that job ends, such as reading a file for a check while
+// its new text is written: a third of them, at least 1. More would take
+// the processors the job itself waits for.
+unsigned sideThreads();
 
 // Runs task(i) for every i in [0, count) on up to `threads` threads, the
 // calling one included, each thread taking the next piece not yet taken;

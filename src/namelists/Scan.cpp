@@ -96,17 +96,17 @@ struct PartState {
     std::exception_ptr error;
 };
 
-// Scans `count` parts side by side: found(k, list, name, line) for every
+// Scans `count` parts side by side on `threads`: found(k, list, name, line) for every
 // declaration of part k, its line counted from 1 at the part's start, then
 // done(k) on the same thread. The outcome covers everything up to the first part that failed, met a
 // Ctrl+Z or found no marker, that part included; what lies after it was never input. The error of
 // that part, if any, goes to `error`; `partLines` gets the lines before each part that counts.
 template <typename Found, typename Done>
-ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, bool stamp,
-                      Found found, Done done, std::vector<int>& partLines,
+ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, unsigned threads,
+                      bool stamp, Found found, Done done, std::vector<int>& partLines,
                       std::exception_ptr& error) {
     std::vector<PartState> states(count);
-    forEachInParallel(count, workerThreads(), [&](std::size_t k) {
+    forEachInParallel(count, threads, [&](std::size_t k) {
         PartState& part = states[k];
         try {
             const long long from = count == 1 ? 0 : partStart(size, k, count);
@@ -200,7 +200,7 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
     found.parts.assign(count, {});
     std::vector<int> partLines;
     ScanOutcome outcome = scanParts(
-        path, size, count, stamp,
+        path, size, count, workerThreads(), stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
             Findings::Part& part = found.parts[k];
             if (part.names.size() + name.size() > UINT32_MAX)
@@ -462,7 +462,8 @@ ScanOutcome scanDeclarations(const std::string& path, bool stamp, const Declarat
     }
     std::exception_ptr error;
     ScanOutcome outcome = scanParts(
-        path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines, error);
+        path, size, partCount(size, 0), sideThreads(), stamp, found, [](std::size_t) {}, partLines,
+        error);
     if (error)
         std::rethrow_exception(error);
     return outcome;
