@@ -21,4 +21,14 @@ unsigned sideThreads();
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task);
 
+// Runs make(i, slot) for every i in [0, count) on up to `threads` threads
+// beside the calling one, each into one of `window` slots (slot = i % window),
+// and hands the slots to use(i, slot) on the calling thread in order of i,
+// while the later ones are made: output made side by side and written in
+// order, without holding all of it. `make` must not throw; what `use`
+// throws ends the run and is thrown on once the threads are done.
+void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
+                    const std::function<void(std::size_t i, std::size_t slot)>& make,
+                    const std::function<void(std::size_t i, std::size_t slot)>& use);
+
 }  // namespace lorvane

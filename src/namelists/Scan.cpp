@@ -430,26 +430,33 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         std::rethrow_exception(error);
     if (!outcome.markerFound)
         return outcome;
-    // A piece per thread is made at a time, then the pieces are written in
-    // order.
-    const std::size_t window = workerThreads();
-    std::vector<std::string> texts(window);
+    std::vector<std::unique_ptr<MergedList>> merged(kListCount);
+    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+        merged[l] = std::make_unique<MergedList>(found, l, key);
+    });
+    struct Task {
+        std::size_t list, piece;
+    };
+    std::vector<Task> tasks;
     for (std::size_t l = 0; l < kAllLists.size(); ++l) {
-        const MergedList list(found, l, key);
-        const ListKind kind = kAllLists[l];
-        for (std::size_t first = 0; first < list.pieces(); first += window) {
-            const std::size_t n = std::min(window, list.pieces() - first);
-            forEachInParallel(n, workerThreads(), [&](std::size_t i) {
-                std::string& text = texts[i];
-                text.clear();
-                list.visit(first + i, [&](std::string_view name, int line) {
-                    format(text, kind, name, line);
-                });
-            });
-            for (std::size_t i = 0; i < n; ++i)
-                write(texts[i]);
-        }
+        for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
+            tasks.push_back({l, p});
     }
+    // The pieces are made side by side while the ones before them are
+    // written.
+    const unsigned threads = workerThreads();
+    std::vector<std::string> texts(std::size_t(threads) * 2);
+    forEachInOrder(
+        tasks.size(), threads, texts.size(),
+        [&](std::size_t t, std::size_t slot) {
+            std::string& text = texts[slot];
+            text.clear();
+            const ListKind kind = kAllLists[tasks[t].list];
+            merged[tasks[t].list]->visit(tasks[t].piece, [&](std::string_view name, int line) {
+                format(text, kind, name, line);
+            });
+        },
+        [&](std::size_t, std::size_t slot) { write(texts[slot]); });
     return outcome;
 }
 
