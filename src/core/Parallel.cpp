@@ -43,7 +43,7 @@ void forEachInParallel(std::size_t count, unsigned threads,
 
 void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t i, std::size_t slot)>& make,
-                    const std::function<void(std::size_t i, std::size_t slot)>& use) {
+                    const std::function<bool(std::size_t i, std::size_t slot)>& use) {
     window = std::max<std::size_t>(window, 1);
     std::mutex mutex;
     std::condition_variable changed;
@@ -93,13 +93,15 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] { return made[slot] != 0; });
             }
-            use(i, slot);
+            const bool more = use(i, slot);
             {
                 std::lock_guard lock(mutex);
                 made[slot] = 0;
                 ++used;
             }
             changed.notify_all();
+            if (!more)
+                break;
         }
     } catch (...) {
         finish();

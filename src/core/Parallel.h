@@ -25,10 +25,11 @@ void forEachInParallel(std::size_t count, unsigned threads,
 // beside the calling one, each into one of `window` slots (slot = i % window),
 // and hands the slots to use(i, slot) on the calling thread in order of i,
 // while the later ones are made: output made side by side and written in
-// order, without holding all of it. `make` must not throw; what `use`
-// throws ends the run and is thrown on once the threads are done.
+// order, without holding all of it. When use() returns false, no piece
+// after it is used. `make` must not throw; what `use` throws ends the run
+// and is thrown on once the threads are done.
 void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t i, std::size_t slot)>& make,
-                    const std::function<void(std::size_t i, std::size_t slot)>& use);
+                    const std::function<bool(std::size_t i, std::size_t slot)>& use);
 
 }  // namespace lorvane

@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/Parallel.h"
@@ -112,7 +107,6 @@ struct Piece {
     LongText text;
     bool ctrlZ = false;
     bool textAfterCtrlZ = false;
-    bool done = false;
     std::exception_ptr error;
 
     void reset() {
@@ -120,7 +114,7 @@ struct Piece {
         if (text.capacity() > static_cast<std::size_t>(4 * kPieceBytes))
             LongText().swap(text);
         text.clear();
-        ctrlZ = textAfterCtrlZ = done = false;
+        ctrlZ = textAfterCtrlZ = false;
         error = nullptr;
     }
 };
@@ -164,88 +158,21 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
         return !piece.ctrlZ;
     };
     const unsigned threads = workerThreads();
-    const std::size_t window = std::size_t(threads) * 2;
-    std::vector<Piece> slots(window);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t written = 0;  // pieces the writer is done with
-    bool stop = false;        // the writer needs no further piece
-    std::atomic<std::size_t> nextPiece{0};
-
-    auto work = [&] {
-        for (;;) {
-            std::size_t k = nextPiece.fetch_add(1);
-            if (k >= count)
-                return;
-            Piece* piece;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || k < written + window; });
-                if (stop)
-                    return;
-                piece = &slots[k % window];
-            }
+    std::vector<Piece> slots(std::size_t(threads) * 2);
+    forEachInOrder(
+        count, threads, slots.size(),
+        [&](std::size_t k, std::size_t slot) {
             try {
-                rewriteOne(k, *piece);
+                rewriteOne(k, slots[slot]);
             } catch (...) {
-                piece->error = std::current_exception();
+                slots[slot].error = std::current_exception();
             }
-            {
-                std::lock_guard lock(mutex);
-                piece->done = true;
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 0; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    if (helpers.empty()) {
-        // No thread could be started: the pieces one after another.
-        for (std::size_t k = 0; k < count; ++k) {
-            Piece piece;
-            rewriteOne(k, piece);
-            if (!write(piece))
-                break;
-        }
-        return;
-    }
-    auto finishHelpers = [&] {
-        {
-            std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : helpers)
-            t.join();
-    };
-    try {
-        for (std::size_t k = 0; k < count; ++k) {
-            Piece& piece = slots[k % window];
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return piece.done; });
-            }
-            bool more = write(piece);
-            {
-                std::lock_guard lock(mutex);
-                piece.reset();
-                ++written;
-            }
-            changed.notify_all();
-            if (!more)
-                break;
-        }
-    } catch (...) {
-        finishHelpers();
-        throw;
-    }
-    finishHelpers();
+        },
+        [&](std::size_t, std::size_t slot) {
+            const bool more = write(slots[slot]);
+            slots[slot].reset();
+            return more;
+        });
 }
 
 }  // namespace

@@ -456,7 +456,10 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
                 format(text, kind, name, line);
             });
         },
-        [&](std::size_t, std::size_t slot) { write(texts[slot]); });
+        [&](std::size_t, std::size_t slot) {
+            write(texts[slot]);
+            return true;
+        });
     return outcome;
 }
 

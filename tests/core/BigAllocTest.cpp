@@ -48,6 +48,7 @@ TEST(Parallel, PiecesMadeSideBySideAreUsedInOrder) {
                 [&](std::size_t i, std::size_t slot) {
                     EXPECT_EQ(slots[slot], i);
                     used.push_back(i);
+                    return true;
                 });
             ASSERT_EQ(used.size(), 500u) << threads << " " << window;
             for (std::size_t i = 0; i < used.size(); ++i)
@@ -58,12 +59,24 @@ TEST(Parallel, PiecesMadeSideBySideAreUsedInOrder) {
     std::atomic<std::size_t> made{0};
     EXPECT_THROW(forEachInOrder(
                      1000, 4, 8, [&](std::size_t, std::size_t) { ++made; },
-                     [](std::size_t i, std::size_t) {
+                     [](std::size_t i, std::size_t) -> bool {
                          if (i == 10)
                              throw std::runtime_error("write failed");
+                         return true;
                      }),
                  std::runtime_error);
     EXPECT_LE(made.load(), 10u + 8u);
+    // Nor past the window when the use asks for no more.
+    made = 0;
+    std::size_t used = 0;
+    forEachInOrder(
+        1000, 4, 8, [&](std::size_t, std::size_t) { ++made; },
+        [&](std::size_t i, std::size_t) {
+            ++used;
+            return i < 5;
+        });
+    EXPECT_EQ(used, 6u);
+    EXPECT_LE(made.load(), 6u + 8u);
 }
 
 }  // namespace
