@@ -135,8 +135,9 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
             return stageThroughLists(path, map, mode, staged);
     }
-    // Each old name stands for the first item that gives it, per list.
-    // Where each such item's old name is first declared: part and line.
+    // Each old name stands for the first item that gives it, per list (the
+    // map's firstItems); where each such item's old name is first declared:
+    // part and line.
     constexpr std::uint64_t kNowhere = UINT64_MAX;
     std::vector<std::atomic<std::uint64_t>> declared(items.size());
     for (auto& d : declared)
