@@ -11,12 +11,14 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 
 #include "core/Error.h"
 #include "core/Text.h"
 #include "editor/EditorWindow.h"
+#include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
 #include "platform/QtText.h"
@@ -152,10 +154,16 @@ void Tmain::createTabs() {
         view->onKeyUp = [this](NameListView* v) { lvnKeyUp(v); };
         view->onMouseUp = [this](NameListView* v) { lvtMouseUp(v); };
         view->onDoubleClick = [this](NameListView* v) { guarded([&] { lvvDblClick(v); }); };
+        // Every change of names, however made, reaches the view through its model.
+        connect(&view->nameModel(), &QAbstractItemModel::dataChanged, this,
+                &Tmain::updateModifiedMark);
+        connect(&view->nameModel(), &QAbstractItemModel::modelReset, this,
+                &Tmain::updateModifiedMark);
         connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { guarded([&] { lvnColumnClick(view, column); }); });
     }
     setCentralWidget(pc1);
+    pc1->tabBar()->installEventFilter(this);
     connect(pc1, &QTabWidget::currentChanged, this, [this](int) {
         if (!m_programmaticTab)
             guarded([&] { pc1Change(pc1); });
@@ -166,7 +174,7 @@ void Tmain::FormCreate(const QStringList& arguments) {
     // Main-window shortcuts use Qt's window context, so keys pressed in the
     // editor or a dialog never reach this window's menu.
     SetMainfn(QString());
-    setWindowTitle(QStringLiteral("Lorvane "));
+    setCaption(QStringLiteral("Lorvane "));
     for (NameListView* view : m_views)
         lvnColumnClick(view, 1);
     setAcceptDrops(true);
@@ -181,11 +189,27 @@ void Tmain::FormCreate(const QStringList& arguments) {
 void Tmain::SetMainfn(const QString& path) {
     m_Mainfn = path;
     if (path.isEmpty()) {
-        setWindowTitle(QStringLiteral("Lorvane "));
+        setCaption(QStringLiteral("Lorvane "));
         return;
     }
     std::string name = fileNamePart(pathFromQString(path));
-    setWindowTitle(QStringLiteral("Lorvane {") + pathToQString(name) + QStringLiteral("}"));
+    setCaption(QStringLiteral("Lorvane {") + pathToQString(name) + QStringLiteral("}"));
+}
+
+void Tmain::setCaption(const QString& caption) {
+    // Qt shows the mark in place of "[*]" while the window is modified.
+    setWindowTitle(caption + QStringLiteral("[*]"));
+}
+
+void Tmain::updateModifiedMark() {
+    setWindowModified(m_lists.hasRenames());
+}
+
+bool Tmain::discardRenamesAsked() {
+    if (!m_lists.hasRenames())
+        return true;
+    return m_services.prompter.message(this, discardRenamesQuestion(pathFromQString(m_Mainfn))) ==
+           Answer::Yes;
 }
 
 void Tmain::showTab(ListKind kind) {
@@ -228,6 +252,22 @@ void Tmain::resizeEvent(QResizeEvent* event) {
         guarded([&] { FormResize(this); });
 }
 
+// A tab switch ends an in-place edit first, and a refused edit keeps the tab:
+// so the events that may switch it are looked at before the tab bar acts.
+bool Tmain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pc1->tabBar()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+                return !endInPlaceEdit();
+            default:
+                break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Tmain::pc1Change(QObject*) {
     bool nets = pc1->currentIndex() == static_cast<int>(ListKind::Nets);
     Autoselect1->setEnabled(nets);
@@ -250,9 +290,15 @@ void Tmain::reloadAllViews() {
 
 void Tmain::lvnColumnClick(NameListView* list, int column) {
     m_activeList = list;
-    columnClick(list->list(), column);
+    // The focused entry keeps the focus where the sort moves it, so the
+    // user's place, the keys and the status line go on from it.
+    const int focused = list->focusedRow();
+    std::size_t row = focused >= 0 ? static_cast<std::size_t>(focused) : list->list().size();
+    columnClick(list->list(), column, &row);
     list->reloadFromCore();
     list->nameModel().headersChanged();
+    list->showPlace(focused >= 0 ? static_cast<int>(row) : -1);
+    ShowLineStatus(list);
 }
 
 void Tmain::lvnKeyUp(NameListView* list) {
@@ -264,6 +310,10 @@ void Tmain::lvtMouseUp(NameListView* list) {
 }
 
 void Tmain::Load1Click(QObject* Sender) {
+    // Without a sender the caller has asked already (a drop, a file handed
+    // over) or there is nothing to lose (the command line at start).
+    if (Sender && !discardRenamesAsked())
+        return;
     ClearAllLists();
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
@@ -300,7 +350,11 @@ void Tmain::Help1Click(QObject*) {
 }
 
 bool Tmain::FormCloseQuery() {
+    if (!endInPlaceEdit())
+        return false;
     if (eform && eform->isTextModified() && !eform->FormCloseQuery())
+        return false;
+    if (!discardRenamesAsked())
         return false;
     QFile::remove(tempFolder() + QStringLiteral("lorvane_ncp_temp.txt"));
     return true;
@@ -331,10 +385,15 @@ void Tmain::dropEvent(QDropEvent* event) {
 }
 
 void Tmain::FormDropFiles(const QStringList& paths) {
-    if (paths.isEmpty() || paths.first().isEmpty())
+    if (!paths.isEmpty())
+        openGivenFile(paths.first());
+}
+
+void Tmain::openGivenFile(const QString& path) {
+    if (path.isEmpty() || !endInPlaceEdit() || !discardRenamesAsked())
         return;
     guarded([&] {
-        SetMainfn(paths.first());
+        SetMainfn(path);
         Load1Click(nullptr);
     });
 }

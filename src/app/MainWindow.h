@@ -76,8 +76,18 @@ class Tmain : public QMainWindow, private WindowCommands {
     void lvtMouseUp(NameListView* list);
     void lvvDblClick(NameListView* list);
 
+    // Ends an open in-place edit with its usual checks, as Enter would;
+    // false when the list refused the text, and the command that asked must
+    // not go on.
+    bool endInPlaceEdit();
+
     // Files dropped onto the window: the first one is loaded.
     void FormDropFiles(const QStringList& paths);
+    // Loads a file given from outside (a drop, a second start), once an
+    // in-place edit has ended and unsaved new names may go.
+    void openGivenFile(const QString& path);
+    // Whether unsaved new names may be discarded: none there, or the user said Yes.
+    bool discardRenamesAsked();
 
     // Makes a tab visible without it counting as the user's tab change.
     void showTab(ListKind kind);
@@ -130,6 +140,8 @@ class Tmain : public QMainWindow, private WindowCommands {
     void closed();
 
   protected:
+    bool readyForCommand() override { return endInPlaceEdit(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -139,6 +151,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
+    // The caption, with the place of the modified mark.
+    void setCaption(const QString& caption);
+    void updateModifiedMark();
     // Refreshes every view after core replaced entries.
     void reloadAllViews();
     // Whether closing may go on, and the cleanup before it does.
@@ -151,6 +166,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
+    bool m_editRefused = false;  // the last in-place edit that ended was refused
     // The loaded file as the scan saw it; a save refuses a file that changed since.
     std::optional<fs::FileStamp> m_loadedStamp;
 };

@@ -16,6 +16,7 @@ namespace lorvane {
 std::string Tmain::lvnEdited(NameListView* list, int row, const QString& text) {
     m_activeList = list;
     std::string kept = list->list()[static_cast<std::size_t>(row)].newName;
+    m_editRefused = true;  // until the list takes the text
     guarded([&] {
         CodepageBytes typed = toCodepageBytes(text);
         if (typed.unheld) {
@@ -25,10 +26,21 @@ std::string Tmain::lvnEdited(NameListView* list, int row, const QString& text) {
                                                   static_cast<std::size_t>(row), *typed.unheld)));
             return;
         }
-        kept = commitEdit(list->list(), static_cast<std::size_t>(row), typed.bytes,
-                          m_services.prompter.askFor(this));
+        if (std::optional<std::string> accepted =
+                acceptEdit(list->list(), static_cast<std::size_t>(row), typed.bytes,
+                           m_services.prompter.askFor(this))) {
+            kept = std::move(*accepted);
+            m_editRefused = false;
+        }
     });
     return kept;
+}
+
+bool Tmain::endInPlaceEdit() {
+    m_editRefused = false;
+    for (NameListView* view : m_views)
+        view->endEdit();
+    return !m_editRefused;
 }
 
 bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
@@ -68,7 +80,7 @@ void Tmain::Save1Click(QObject* Sender) {
     ClearAllLists();
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
-    setWindowTitle(QStringLiteral("Lorvane "));
+    setCaption(QStringLiteral("Lorvane "));
 }
 
 void Tmain::Saveas1Click(QObject*) {

@@ -32,6 +32,9 @@ void Tmain::mMakeuniqueClick(QObject*) {
 }
 
 void Tmain::CheckforPCad2006repeateroors1Click(QObject*) {
+    // The repeats take the place of the lists, as a load would.
+    if (!discardRenamesAsked())
+        return;
     auto chosen = od1.execute(m_services.prompter, this);
     if (!chosen)
         return;

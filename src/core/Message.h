@@ -7,7 +7,7 @@
 namespace lorvane {
 
 enum class Icon { None, Error, Warning, Information, Question };
-enum class Buttons { Ok, YesNoCancel };
+enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 // Texts are 8-bit in the names' code page; lines are separated by a bare CR.

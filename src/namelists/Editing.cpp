@@ -27,12 +27,16 @@ bool duplicatesAreErrors(ListKind kind) {
 
 std::string commitEdit(const NameList& list, std::size_t row, std::string_view text,
                        const Ask& ask) {
-    const std::string& current = list[row].newName;
+    return acceptEdit(list, row, text, ask).value_or(list[row].newName);
+}
+
+std::optional<std::string> acceptEdit(const NameList& list, std::size_t row, std::string_view text,
+                                      const Ask& ask) {
     if (refusesEveryEdit(list.kind()))
-        return current;
+        return std::nullopt;
     if (std::size_t at = findForbiddenByte(text); at != std::string_view::npos) {
         ask(Message::error(forbiddenNameMessage(row, text[at])));
-        return current;
+        return std::nullopt;
     }
     std::string name = asciiUpper(text);
     const auto& entries = list.entries();
@@ -42,12 +46,12 @@ std::string commitEdit(const NameList& list, std::size_t row, std::string_view t
         std::string where = kNamePresentYet + std::to_string(r + 1);
         if (duplicatesAreErrors(list.kind())) {
             ask(Message::error(where));
-            return current;
+            return std::nullopt;
         }
         Answer a =
             ask(Message{"Error", where + kInsertItAnyway, Icon::Warning, Buttons::YesNoCancel});
         if (a != Answer::Yes)
-            return current;
+            return std::nullopt;
     }
     return name;
 }

@@ -3,6 +3,7 @@
 // policy of its list, and the renaming of entries by their old names.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,10 @@ bool refusesEveryEdit(ListKind kind);
 // Cancel. Row numbers in the messages count from 1 in the list's order.
 std::string commitEdit(const NameList& list, std::size_t row, std::string_view text,
                        const Ask& ask);
+// The same, with nothing when the list refuses the text, so that a caller
+// can tell a refusal from a name that happens to stay as it was.
+std::optional<std::string> acceptEdit(const NameList& list, std::size_t row, std::string_view text,
+                                      const Ask& ask);
 
 struct RenameByOldName {
     ListKind list;

@@ -44,4 +44,14 @@ std::size_t NameLists::totalEntries() const {
     return n;
 }
 
+bool NameLists::hasRenames() const {
+    for (const NameList& list : m_lists) {
+        for (const Entry& e : list.entries()) {
+            if (e.newName != e.oldName)
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace lorvane

@@ -71,6 +71,9 @@ class NameLists {
     // Removes every entry of all seven lists; keys and captions stay.
     void clearAll();
     std::size_t totalEntries() const;
+    // True while some entry's new name differs from its old one: work that a
+    // new load or the end of the program would lose.
+    bool hasRenames() const;
 
   private:
     std::array<NameList, kListCount> m_lists;

@@ -422,6 +422,13 @@ void reduceToRenamings(NameLists& lists) {
     }
 }
 
+Message discardRenamesQuestion(const std::string& path) {
+    return Message{
+        "Question",
+        "The new names for " + quoted(path) + " have not been saved\rDo you want to discard them?",
+        Icon::Question, Buttons::YesNo};
+}
+
 std::string rewrittenPath(const std::string& path) {
     return path + ".pcb";
 }

@@ -89,6 +89,11 @@ std::string emptyNameMessage(std::size_t row);
 // Removes every entry whose new name equals its old name (byte for byte).
 void reduceToRenamings(NameLists& lists);
 
+// Asked before new names that were not saved are thrown away (by a load, a
+// drop, a file handed over by a second start, the repeat check, or the end
+// of the program): Yes discards them, No keeps them.
+Message discardRenamesQuestion(const std::string& path);
+
 // The output of a save: the loaded file's path followed by ".pcb".
 std::string rewrittenPath(const std::string& path);
 

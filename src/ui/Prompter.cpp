@@ -55,6 +55,11 @@ Answer QtPrompter::message(QWidget* owner, const Message& m) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (m.buttons == Buttons::YesNo) {
+        // The safe answer is the default: Enter and Escape both keep.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -66,7 +71,15 @@ Answer QtPrompter::message(QWidget* owner, const Message& m) {
         case QMessageBox::Cancel:
             return Answer::Cancel;
         default:
-            return m.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+            switch (m.buttons) {
+                case Buttons::YesNoCancel:
+                    return Answer::Cancel;
+                case Buttons::YesNo:
+                    return Answer::No;
+                case Buttons::Ok:
+                    break;
+            }
+            return Answer::Ok;
     }
 }
 

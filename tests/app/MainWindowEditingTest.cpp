@@ -258,7 +258,7 @@ void expectSavedState(Board& b) {
         EXPECT_EQ(m.listView(k)->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
     EXPECT_FALSE(m.Saveas1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_EQ(m.Mainfn(), pathToQString(b.path));
 }
 
@@ -314,7 +314,7 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     EXPECT_FALSE(m.Rename1->isEnabled());
     EXPECT_TRUE(m.Save1->isEnabled());
     EXPECT_TRUE(m.Saveas1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");  // renamings unsaved
     EXPECT_EQ(m.statusText(), "Line: 3");  // the focused row is still there to edit
 
     // Filling the name in lets the save go through.
@@ -343,7 +343,7 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
     EXPECT_EQ(b.name(m.lvn, 0), "CLOCK");
     EXPECT_EQ(m.lvcd->model()->rowCount(), 0);
     EXPECT_TRUE(m.Save1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");  // renamings unsaved
 
     m.Save1->trigger();
     EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb\"\rwas rewritten."));

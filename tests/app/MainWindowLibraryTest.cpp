@@ -172,7 +172,7 @@ TEST(MainWindowLibrary, RepeatCheckListsRepeatsInTheCompsTab) {
     m.CheckforPCad2006repeateroors1->trigger();
     EXPECT_TRUE(h.prompter.messages.empty());
     EXPECT_EQ(m.Mainfn(), pathToQString(other));
-    EXPECT_EQ(m.windowTitle(), "Lorvane {other.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {other.pcb}");
     EXPECT_FALSE(m.Save1->isEnabled());
     EXPECT_FALSE(m.Saveas1->isEnabled());
     EXPECT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Comps));
@@ -233,7 +233,7 @@ TEST(MainWindowLibrary, RepeatCheckReportsNoRepetitionsAndRefusals) {
     EXPECT_EQ(h.prompter.messages, (std::vector<Message>{errorBox("File not found.")}));
     EXPECT_EQ(m.lvn->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {gone.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {gone.pcb}");
 }
 
 }  // namespace

@@ -95,6 +95,9 @@ struct LoadedBoard {
     }
     // "&Load..." of the board, then the renaming.
     void load() {
+        // The renaming left over from before is given up.
+        if (m().lists().hasRenames())
+            h.prompter.answerMessage(Answer::Yes);
         h.prompter.answerOpen(pathToQString(path));
         m().Load1->trigger();
         rename();
@@ -108,7 +111,7 @@ struct LoadedBoard {
     void expectReadyToSaveAgain() {
         EXPECT_TRUE(m().Save1->isEnabled());
         EXPECT_TRUE(m().Saveas1->isEnabled());
-        EXPECT_EQ(m().windowTitle(), "Lorvane {board.pcb}");
+        EXPECT_EQ(test::shownTitle(m()), "Lorvane {board.pcb}*");
         ASSERT_EQ(m().lvn->model()->rowCount(), 1);
         EXPECT_EQ(m().lvn->model()->index(0, 0).data().toString(), "CLOCK");
     }
@@ -127,7 +130,7 @@ struct LoadedBoard {
         for (ListKind k : kAllLists)
             EXPECT_EQ(m().listView(k)->model()->rowCount(), 0);
         EXPECT_FALSE(m().Save1->isEnabled());
-        EXPECT_EQ(m().windowTitle(), "Lorvane ");
+        EXPECT_EQ(test::shownTitle(m()), "Lorvane ");
     }
 };
 
@@ -246,8 +249,10 @@ TEST_P(SaveWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
 
         cond.undo(b.path);
         b.h.prompter.messages.clear();
-        if (cond.loadAgain)
+        if (cond.loadAgain) {
             b.load();
+            b.h.prompter.messages.clear();  // the question about the old renaming
+        }
         item->trigger();
         b.expectSaved(c);
     }

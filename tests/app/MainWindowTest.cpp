@@ -42,7 +42,7 @@ TEST(MainWindow, StartState) {
     GuiHarness h;
     h.start();
     Tmain& m = h.main();
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(m.pc1->currentIndex(), 0);
     EXPECT_EQ(m.ActiveList(), m.lvn);
@@ -81,7 +81,7 @@ TEST(MainWindow, LoadThroughTheDialogFillsSortsAndSelects) {
     Tmain& m = h.main();
     h.prompter.answerOpen(pathToQString(path));
     m.Load1->trigger();
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}");
     EXPECT_EQ(m.Mainfn(), pathToQString(path));
     EXPECT_EQ(names(m.lvn, 1), (QStringList{"A1", "CLK", "NET00012"}));
     EXPECT_EQ(names(m.lvc, 0), (QStringList{"U1", "U2"}));
@@ -100,7 +100,7 @@ TEST(MainWindow, LoadThroughTheDialogFillsSortsAndSelects) {
     h.prompter.answerOpen(std::nullopt);
     m.Load1->trigger();
     EXPECT_EQ(h.prompter.fileRequests[1].initialPath, pathToQString(path));
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_TRUE(m.Mainfn().isEmpty());
     EXPECT_EQ(m.lvn->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
@@ -122,7 +122,7 @@ TEST(MainWindow, CommandLineFileIsScannedBeforeTheWindowOpens) {
     GuiHarness h;
     std::string path = h.dir.write("cmd.pcb", kBoard);
     h.start({pathToQString(path), "ignored.pcb"});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {cmd.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {cmd.pcb}");
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 3);
     EXPECT_TRUE(h.prompter.messages.empty());
 }
@@ -133,7 +133,7 @@ TEST(MainWindow, MissingCommandLineFileShowsTheErrorBox) {
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0],
               (Message{"Lorvane", "File not found.", Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {gone.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {gone.pcb}");
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 0);
     EXPECT_FALSE(h.main().Save1->isEnabled());
 }
@@ -144,10 +144,10 @@ TEST(MainWindow, DropLoadsOnlyTheFirstFile) {
     std::string second = h.dir.write("second.pcb", "ACCEL_ASCII\r\n(net \"ZZZ\"\r\n");
     h.start();
     h.main().FormDropFiles({pathToQString(first), pathToQString(second), pathToQString(second)});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {first.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {first.pcb}");
     EXPECT_EQ(names(h.main().lvn, 1), (QStringList{"A1", "CLK", "NET00012"}));
     h.main().FormDropFiles({});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {first.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {first.pcb}");
 }
 
 TEST(MainWindow, TabChangesSetMenuStatesAndStatusLine) {

@@ -2,6 +2,7 @@
 // The windows of the program with scripted services, for GUI tests.
 
 #include <QStringList>
+#include <QWindow>
 #include <memory>
 
 #include "app/Windows.h"
@@ -30,6 +31,13 @@ class MemoryClipboard : public Clipboard {
     void setText(const QString& t) override { content = t; }
     std::optional<QString> content;
 };
+
+// The title the window system is given: the caption with the modified mark
+// in place of "[*]" while the window is modified, and none otherwise.
+inline QString shownTitle(QWidget& window) {
+    window.winId();  // the native window that carries the title
+    return window.windowHandle()->title();
+}
 
 struct GuiHarness {
     TempDir dir;
