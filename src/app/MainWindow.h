@@ -151,6 +151,8 @@ class Tmain : public QMainWindow, private WindowCommands {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
+    // Says in the status line why the list takes no new name.
+    void explainListedOnly(NameListView* list);
     // The caption, with the place of the modified mark.
     void setCaption(const QString& caption);
     void updateModifiedMark();

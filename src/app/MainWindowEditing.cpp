@@ -2,6 +2,7 @@
 // "Save a copy").
 #include <QAction>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
@@ -20,8 +21,6 @@ std::string Tmain::lvnEdited(NameListView* list, int row, const QString& text) {
     guarded([&] {
         CodepageBytes typed = toCodepageBytes(text);
         if (typed.unheld) {
-            if (refusesEveryEdit(list->kind()))
-                return;  // refused without a word, whatever was typed
             m_services.prompter.message(this, Message::error(unheldCharacterMessage(
                                                   static_cast<std::size_t>(row), *typed.unheld)));
             return;
@@ -49,9 +48,18 @@ bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
     int row = list->focusedRow();
     if (row < 0)
         return false;
+    if (refusesEveryEdit(list->kind())) {
+        explainListedOnly(list);
+        return true;
+    }
     // edit() leaves the selection as it is; moving the current row would not.
     list->edit(list->nameModel().index(row, 0));
     return true;
+}
+
+void Tmain::explainListedOnly(NameListView* list) {
+    // A message of its own: the row the key release shows must not hide it.
+    statusBar()->showMessage(toQString(listedOnlyText(list->kind())), 10000);
 }
 
 void Tmain::Save1Click(QObject* Sender) {

@@ -1,5 +1,6 @@
 // Selection and bulk renaming of the entries of a list.
 #include "app/MainWindow.h"
+#include "namelists/Editing.h"
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Selection.h"
@@ -16,6 +17,10 @@ void Tmain::Autoselect1Click(QObject*) {
 void Tmain::Rename1Click(QObject* Sender) {
     SelectActiveList();
     NameListView* list = m_activeList;
+    if (refusesEveryEdit(list->kind())) {
+        explainListedOnly(list);
+        return;
+    }
     std::string mask(kFixedMask);
     if (!Sender) {
         auto typed = m_services.prompter.inputText(this, QStringLiteral("Enter mask"),

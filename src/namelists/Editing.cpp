@@ -16,6 +16,11 @@ bool refusesEveryEdit(ListKind kind) {
     return kind == ListKind::CompDef || kind == ListKind::PatternDef;
 }
 
+std::string listedOnlyText(ListKind kind) {
+    const std::string_view list = tabCaption(kind);
+    return std::string(list) + " names are listed only; Save does not rewrite them";
+}
+
 namespace {
 
 // Nets and components must stay unique; styles may share a name on purpose.

@@ -18,6 +18,9 @@ extern const char* const kInsertItAnyway;  // "\rDo you want to insert it anyway
 
 // The definitions are listed for reference only: their names never change.
 bool refusesEveryEdit(ListKind kind);
+// Why such a list takes no new name: "CompDef names are listed only; Save
+// does not rewrite them".
+std::string listedOnlyText(ListKind kind);
 
 // The name entry `row` of `list` keeps when an edit ends with `text`: the
 // text with a to z upper-cased (every other byte as it is), unless the list

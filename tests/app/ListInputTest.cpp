@@ -3,6 +3,8 @@
 // click keeps the user's place.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
@@ -24,6 +26,8 @@ const char* const kBoard =
     "(net \"CLK\"\r\n"
     "(net \"A1\"\r\n"
     "(compInst \"U1\"\r\n"
+    "(compDef \"7400\"\r\n"
+    "(patternDefExtended \"DIP14\"\r\n"
     "(pad (padStyleRef \"P2\") (netNameRef \"clk\"))\r\n";
 
 struct ShownBoard {
@@ -150,6 +154,35 @@ TEST(ListInput, ADoubleClickOpensTheEditorAndRenamesNothing) {
     EXPECT_TRUE(b.h.prompter.messages.empty());
     m.Save1->trigger();
     EXPECT_EQ(test::readFile(b.path), kBoard);
+}
+
+TEST(ListInput, DefinitionsTakeNoNewNameAndSayWhy) {
+    ShownBoard b;
+    Tmain& m = b.m();
+    for (ListKind kind : {ListKind::CompDef, ListKind::PatternDef}) {
+        NameListView* view = m.listView(kind);
+        SCOPED_TRACE(view->objectName().toStdString());
+        QTabBar* tabs = m.pc1->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(static_cast<int>(kind)).center());
+        ASSERT_EQ(m.ActiveList(), view);
+        const std::string name = b.newName(view, 0);
+        const QString why = toQString(std::string(tabCaption(kind)) +
+                                      " names are listed only; Save does not rewrite them");
+
+        EXPECT_EQ(test::openEditorByClicks(view, 0, QApplication::doubleClickInterval() * 3),
+                  nullptr);
+        QTest::keyClick(view, Qt::Key_Space);
+        EXPECT_FALSE(view->isEditing());
+        EXPECT_EQ(m.statusBar()->currentMessage(), why);
+
+        m.statusBar()->clearMessage();
+        m.Renameselectednetswithmask1->trigger();
+        EXPECT_TRUE(b.h.prompter.inputs.empty());
+        EXPECT_EQ(m.statusBar()->currentMessage(), why);
+        EXPECT_EQ(b.newName(view, 0), name);
+    }
+    EXPECT_TRUE(b.h.prompter.messages.empty());
 }
 
 // 100 nets, NET001 to NET100, declared in that order.

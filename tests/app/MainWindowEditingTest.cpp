@@ -15,6 +15,7 @@
 #include "core/FileSystem.h"
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
+#include "support/ListInput.h"
 
 namespace lorvane {
 namespace {
@@ -125,32 +126,8 @@ TEST(MainWindowEditing, SpaceStartsAnEditOfTheFocusedEntry) {
     EXPECT_TRUE(b.h.prompter.messages.empty());
 }
 
-// Starts the in-place edit of a row as the user does: a click selects it,
-// a second one after a pause (not a double click) opens the editor.
-QLineEdit* openEditorByClicks(NameListView* view, int row) {
-    QPoint at = view->visualRect(view->model()->index(row, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    // The editor opens once a double click can no longer come.
-    if (!QTest::qWaitFor([view] { return view->isEditing(); }))
-        return nullptr;
-    return view->findChild<QLineEdit*>();
-}
-
-// Key clicks for every character, those beyond ASCII too (keyClicks takes
-// Latin-1 only).
-void typeText(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype units = text[i].isHighSurrogate() ? 2 : 1;
-        QString ch = text.mid(i, units);
-        i += units - 1;
-        if (ch[0].unicode() < 0x80)
-            QTest::keyClick(widget, static_cast<char>(ch[0].unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, ch, Qt::NoModifier);
-    }
-}
+using test::openEditorByClicks;
+using test::typeText;
 
 TEST(MainWindowEditing, TypedOrPastedNamesThatCannotBeWrittenAreRefused) {
     test::CodepageScope cp(1251);

@@ -33,13 +33,14 @@ inline void doubleClickRow(NameListView* view, int row) {
 }
 
 // A click selects the row, a second one after a pause (not a double click)
-// opens the editor once a double click can no longer come.
-inline QLineEdit* openEditorByClicks(NameListView* view, int row) {
+// opens the editor once a double click can no longer come; nullptr when
+// none opened within `wait` milliseconds.
+inline QLineEdit* openEditorByClicks(NameListView* view, int row, int wait = 5000) {
     QPoint at = rowPoint(view, row);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    if (!QTest::qWaitFor([view] { return view->isEditing(); }))
+    if (!QTest::qWaitFor([view] { return view->isEditing(); }, wait))
         return nullptr;
     return view->findChild<QLineEdit*>();
 }
