@@ -112,7 +112,7 @@ void Teform::Fd1Find(QObject* Sender) {
     SearchOptions options = m_fd1->GetSearchOptions();
     if (!Sender)
         options.backwards = true;
-    bool found = m_finder->searchReplace(text, QString(), options) > 0;
+    bool found = m_finder->searchReplace(text, QString(), options).found > 0;
     if (found && m_fd1->selectedScope() && !CaretInSearchBlock()) {
         se1->gotoPosition(noted);
         found = false;
@@ -148,7 +148,7 @@ void Teform::Rd1Replace() {
     const QString replace = m_rd1->replaceText();
     SearchOptions options = m_rd1->GetSearchOptions();
     options.replacing = true;
-    int count = 0;
+    Finder::Count count;
     {
         EditorControl::ProgramChange change(*se1);
         count = m_finder->searchReplace(search, replace, options, [&](long start, long) {
@@ -160,11 +160,13 @@ void Teform::Rd1Replace() {
     if (m_rd1->selectedScope())
         restoreSelection(m_searchBlock);
     m_services.prompter.beep();
-    if (count == 0)
+    // Only what was replaced counts: skipped occurrences and the one at
+    // which the user cancelled do not.
+    if (count.found == 0)
         information("String '" + fromQString(search) + "' not found!");
     else
-        information("String '" + fromQString(search) + "' replaced " + std::to_string(count) +
-                    " time(s)");
+        information("String '" + fromQString(search) + "' replaced " +
+                    std::to_string(count.replaced) + " time(s)");
 }
 
 ReplaceAction Teform::se1ReplaceText(const QString& ASearch, const QString&, int Line, int Column) {

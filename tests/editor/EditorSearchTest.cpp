@@ -241,7 +241,8 @@ TEST(EditorSearch, SelectedTextWithoutSelectionIsRefused) {
     EXPECT_EQ(se1.text(), kFour);
 }
 
-TEST(EditorSearch, ReplaceCountsEveryVisitedOccurrence) {
+// Skipped occurrences and the one the user cancelled at are not counted.
+TEST(EditorSearch, ReplaceCountsOnlyTheReplacementsMade) {
     EditorHarness h;
     EditorControl& se1 = h.se1();
     se1.setText("a1 a1 a1");
@@ -252,7 +253,16 @@ TEST(EditorSearch, ReplaceCountsEveryVisitedOccurrence) {
     h.editor().Replace2->trigger();
     EXPECT_EQ(se1.text(), "a1 b b");
     EXPECT_EQ(h.prompter.log, (std::vector<std::string>{"beep", "message Information!"}));
-    EXPECT_EQ(h.prompter.messages.back(), info("String 'a1' replaced 3 time(s)"));
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'a1' replaced 2 time(s)"));
+
+    se1.setText("Q13 Q13 Q13");
+    replaceWith(h, "Q13", "Q99");
+    confirmWith(h, "Q13", TConfirmReplaceDialog::No);
+    confirmWith(h, "Q13", TConfirmReplaceDialog::Yes);
+    confirmWith(h, "Q13", TConfirmReplaceDialog::Cancel);
+    h.editor().Replace2->trigger();
+    EXPECT_EQ(se1.text(), "Q13 Q99 Q13");
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'Q13' replaced 1 time(s)"));
     EXPECT_TRUE(h.prompter.allUsed());
     // The replace dialog's search history went to the search dialog.
     EXPECT_EQ(h.fd1().searchHistory(), QStringList{"a1"});
@@ -278,7 +288,7 @@ TEST(EditorSearch, CancelAtTheFirstReplacesNothing) {
     confirmWith(h, "x", TConfirmReplaceDialog::Cancel);
     h.editor().Replace2->trigger();
     EXPECT_EQ(se1.text(), "x x");
-    EXPECT_EQ(h.prompter.messages.back(), info("String 'x' replaced 1 time(s)"));
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'x' replaced 0 time(s)"));
 }
 
 TEST(EditorSearch, EmptySearchTextReplacesNothing) {
@@ -387,18 +397,19 @@ TEST(Finder, WordsAndCase) {
         o.matchCase = c.matchCase;
         // Skipping every occurrence counts them and changes nothing.
         auto skip = [](long, long) { return ReplaceAction::Skip; };
-        EXPECT_EQ(finder.searchReplace(QString::fromUtf8(c.search), "x", o, skip), c.count)
-            << c.search;
+        Finder::Count count = finder.searchReplace(QString::fromUtf8(c.search), "x", o, skip);
+        EXPECT_EQ(count.found, c.count) << c.search;
+        EXPECT_EQ(count.replaced, 0) << c.search;
     }
     EXPECT_EQ(se1.text(), text);
 
     // Letters beyond ASCII found without regard to case, in both directions.
     SearchOptions back;
     back.backwards = back.entireScope = true;
-    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, back), 1);
+    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, back).found, 1);
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("пит"));
     se1.setCursorPosition(0, 0);
-    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, SearchOptions{}), 1);
+    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, SearchOptions{}).found, 1);
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("ПИТ"));
 }
 
