@@ -23,6 +23,13 @@ class FormatError : public Error {
     using Error::Error;
 };
 
+// An error whose text is the program's own in UTF-8 rather than 8-bit text
+// in the names' code page, so that it shows right whatever that page is.
+class FixedTextError : public Error {
+  public:
+    using Error::Error;
+};
+
 // The text of the application's error box: the message, followed by a full
 // stop when its last character sorts after "." in byte order.
 std::string errorBoxText(const std::string& text);

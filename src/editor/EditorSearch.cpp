@@ -1,7 +1,6 @@
 // The editor window's find and replace commands, around the Finder.
 #include <QRect>
 
-#include "core/Codepage.h"
 #include "core/Error.h"
 #include "editor/EditorControl.h"
 #include "editor/EditorWindow.h"
@@ -18,10 +17,8 @@ namespace {
 
 using B = QsciScintillaBase;
 
-// The system's own texts for a missing selection, in the names' code page.
-std::string systemText(const char* utf8) {
-    return activeCodepage().fromUtf8(utf8);
-}
+// The system's own texts for a missing selection. They are no names, so
+// they stay UTF-8 whatever the names' code page (cp1252 has no Cyrillic).
 const char* const kNoBlockForFind = "Выделенный блок отсутствует!\rПоиск невозможен";
 const char* const kNoBlockForReplace = "Выделенный блок отсутствует!\rЗамена невозможна";
 
@@ -90,7 +87,7 @@ void Teform::Find1Click(QObject*) {
         return;
     if (m_fd1->selectedScope()) {
         if (!hasSelection())
-            throw Error(systemText(kNoBlockForFind));
+            throw FixedTextError(kNoBlockForFind);
         m_searchBlock = selectionBlock();
         se1->gotoPosition(m_fd1->backward()
                               ? blockPosition(m_searchBlock.endLine, m_searchBlock.endColumn)
@@ -134,7 +131,7 @@ void Teform::Replace1Click(QObject*) {
         return;
     if (m_rd1->selectedScope()) {
         if (!hasSelection())
-            throw Error(systemText(kNoBlockForReplace));
+            throw FixedTextError(kNoBlockForReplace);
         m_searchBlock = selectionBlock();
     } else if (m_rd1->entireOrigin()) {
         se1->gotoPosition(m_rd1->backward() ? se1->send(B::SCI_GETLENGTH) : 0);

@@ -29,10 +29,17 @@ QStringList nameFiltersFrom(const QString& filter) {
     return out;
 }
 
+QString displayText(const Message& m) {
+    if (!m.utf8)
+        return toDisplayText(m.text);
+    QString text = QString::fromUtf8(m.text.data(), static_cast<qsizetype>(m.text.size()));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 Answer QtPrompter::message(QWidget* owner, const Message& m) {
     QMessageBox box(owner);
     box.setWindowTitle(toQString(m.title));
-    box.setText(toDisplayText(m.text));
+    box.setText(displayText(m));
     switch (m.icon) {
         case Icon::Error:
             box.setIcon(QMessageBox::Critical);

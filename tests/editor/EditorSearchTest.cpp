@@ -14,6 +14,7 @@
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
 #include "ui/DialogParts.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -216,29 +217,33 @@ TEST(EditorSearch, SelectedTextConfinesTheSearch) {
 }
 
 TEST(EditorSearch, SelectedTextWithoutSelectionIsRefused) {
-    test::CodepageScope cp(1251);
-    EditorHarness h;
-    EditorControl& se1 = h.se1();
-    se1.setText(kFour);
-    se1.setCursorPosition(1, 1);
-    findWith(h, "NET1", [](Tfd1& d) { d.scoperg->setItemIndex(1); });
-    h.editor().Find2->trigger();
-    const Codepage& ru = Codepage::get(1251);
-    ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Lorvane", ru.fromUtf8("Выделенный блок отсутствует!\rПоиск невозможен."),
-                       Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(caret(se1), std::pair(1, 1));
-    // The dialog's history was updated; the exchange did not take place.
-    EXPECT_EQ(h.fd1().searchHistory(), QStringList{"NET1"});
-    EXPECT_TRUE(h.rd1().searchHistory().isEmpty());
+    // The box reads the same whatever the names' code page, cp1252 included,
+    // which has no Cyrillic letter.
+    for (int page : {1250, 1251, 1252}) {
+        SCOPED_TRACE(page);
+        test::CodepageScope cp(page);
+        EditorHarness h;
+        EditorControl& se1 = h.se1();
+        se1.setText(kFour);
+        se1.setCursorPosition(1, 1);
+        findWith(h, "NET1", [](Tfd1& d) { d.scoperg->setItemIndex(1); });
+        h.editor().Find2->trigger();
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0].title, "Lorvane");
+        EXPECT_EQ(h.prompter.messages[0].icon, Icon::Error);
+        EXPECT_EQ(displayText(h.prompter.messages[0]),
+                  QString::fromUtf8("Выделенный блок отсутствует!\nПоиск невозможен."));
+        EXPECT_EQ(caret(se1), std::pair(1, 1));
+        // The dialog's history was updated; the exchange did not take place.
+        EXPECT_EQ(h.fd1().searchHistory(), QStringList{"NET1"});
+        EXPECT_TRUE(h.rd1().searchHistory().isEmpty());
 
-    replaceWith(h, "NET1", "X", [](Trd1& d) { d.scoperg->setItemIndex(1); });
-    h.editor().Replace2->trigger();
-    EXPECT_EQ(h.prompter.messages.back(),
-              (Message{"Lorvane", ru.fromUtf8("Выделенный блок отсутствует!\rЗамена невозможна."),
-                       Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(se1.text(), kFour);
+        replaceWith(h, "NET1", "X", [](Trd1& d) { d.scoperg->setItemIndex(1); });
+        h.editor().Replace2->trigger();
+        EXPECT_EQ(displayText(h.prompter.messages.back()),
+                  QString::fromUtf8("Выделенный блок отсутствует!\nЗамена невозможна."));
+        EXPECT_EQ(se1.text(), kFour);
+    }
 }
 
 // Skipped occurrences and the one the user cancelled at are not counted.
@@ -254,6 +259,9 @@ TEST(EditorSearch, ReplaceCountsOnlyTheReplacementsMade) {
     EXPECT_EQ(se1.text(), "a1 b b");
     EXPECT_EQ(h.prompter.log, (std::vector<std::string>{"beep", "message Information!"}));
     EXPECT_EQ(h.prompter.messages.back(), info("String 'a1' replaced 2 time(s)"));
+    EXPECT_TRUE(h.prompter.allUsed());
+    // The replace dialog's search history went to the search dialog.
+    EXPECT_EQ(h.fd1().searchHistory(), QStringList{"a1"});
 
     se1.setText("Q13 Q13 Q13");
     replaceWith(h, "Q13", "Q99");
@@ -264,8 +272,6 @@ TEST(EditorSearch, ReplaceCountsOnlyTheReplacementsMade) {
     EXPECT_EQ(se1.text(), "Q13 Q99 Q13");
     EXPECT_EQ(h.prompter.messages.back(), info("String 'Q13' replaced 1 time(s)"));
     EXPECT_TRUE(h.prompter.allUsed());
-    // The replace dialog's search history went to the search dialog.
-    EXPECT_EQ(h.fd1().searchHistory(), QStringList{"a1"});
 }
 
 TEST(EditorSearch, YesToAllReplacesTheRestWithoutAsking) {
