@@ -117,7 +117,7 @@ void Teform::createMenus() {
     Findnext2 = addCommand(Search1, "Findnext2", QStringLiteral("Find &next"),
                            QKeySequence(Qt::Key_F3), &Teform::Fd1Find);
     Findprevious1 =
-        addCommand(Search1, "Findprevious1", QStringLiteral("Find &previous"),
+        addCommand(Search1, "Findprevious1", QStringLiteral("Find pre&vious"),
                    QKeySequence(Qt::ALT | Qt::Key_F3), &Teform::Findnextbackwards1Click);
     Replace2 = addCommand(Search1, "Replace2", QStringLiteral("&Replace"),
                           QKeySequence(Qt::CTRL | Qt::Key_R), &Teform::Replace1Click);
@@ -129,7 +129,7 @@ void Teform::createMenus() {
     Findnext1 = addCommand(pm2, "Findnext1", QStringLiteral("Find &next"), QKeySequence(Qt::Key_F3),
                            &Teform::Fd1Find);
     Findnextbackwards1 =
-        addCommand(pm2, "Findnextbackwards1", QStringLiteral("Find &previous"),
+        addCommand(pm2, "Findnextbackwards1", QStringLiteral("Find pre&vious"),
                    QKeySequence(Qt::ALT | Qt::Key_F3), &Teform::Findnextbackwards1Click);
     Replace1 = addCommand(pm2, "Replace1", QStringLiteral("&Replace"),
                           QKeySequence(Qt::CTRL | Qt::Key_R), &Teform::Replace1Click);

@@ -26,7 +26,7 @@ class Trd1;
 class TConfirmReplaceDialog;
 
 // The selection that find and replace confine themselves to while the scope
-// is "&Selected text": 1-based lines and character columns, start not after end.
+// is "Selec&ted text": 1-based lines and character columns, start not after end.
 struct SearchBlock {
     enum Mode { Normal, Line, Column };
     int startLine = 0;

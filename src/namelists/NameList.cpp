@@ -6,7 +6,7 @@ namespace {
 constexpr std::array<std::string_view, kListCount> kIds = {
     "nets", "comps", "compdefs", "patterndefs", "pads", "vias", "text"};
 constexpr std::array<std::string_view, kListCount> kTabs = {
-    "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"};
+    "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"};
 }  // namespace
 
 std::string_view listId(ListKind kind) {

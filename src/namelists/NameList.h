@@ -19,7 +19,8 @@ constexpr std::array<ListKind, kListCount> kAllLists = {
 
 // "nets", "comps", "compdefs", "patterndefs", "pads", "vias", "text".
 std::string_view listId(ListKind kind);
-// The tab caption: "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text".
+// The tab caption: "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"
+// (Alt+T is the Tools menu).
 std::string_view tabCaption(ListKind kind);
 bool listKindFromId(std::string_view id, ListKind& kind);
 

@@ -60,7 +60,7 @@ TEST(MainWindow, StartState) {
     for (int i = 0; i < m.pc1->count(); ++i)
         tabs << m.pc1->tabText(i);
     EXPECT_EQ(tabs,
-              (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"}));
+              (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"}));
     // The menu as designed: captions, shortcuts, bold defaults.
     EXPECT_EQ(m.Load1->text(), "&Load...");
     EXPECT_EQ(m.Load1->shortcut(), QKeySequence("Ctrl+O"));

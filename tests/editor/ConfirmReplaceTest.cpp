@@ -46,7 +46,7 @@ TEST(ConfirmReplace, ControlsAsDesigned) {
     EXPECT_EQ(d.btnSkip->text(), "&No");
     EXPECT_EQ(d.btnCancel->text(), "Cancel");
     EXPECT_EQ(d.btnReplaceAll->text(), "Yes to &all");
-    EXPECT_EQ(d.autoCPcb->text(), "&Auto Change position");
+    EXPECT_EQ(d.autoCPcb->text(), "Auto &Change position");
     EXPECT_TRUE(d.autoCPcb->isChecked());
     EXPECT_FALSE(d.Image1->pixmap().isNull());
     EXPECT_TRUE(d.lblConfirmation->wordWrap());

@@ -150,7 +150,7 @@ TEST(EditorSearch, EmptyTextOpensTheDialog) {
     findWith(h, "NET1");
     h.editor().Findnext2->trigger();
     EXPECT_EQ(selection(se1), (Sel{0, 3, 0, 7}));
-    // Find &previous the same, searching in the dialog's direction.
+    // Find pre&vious the same, searching in the dialog's direction.
     h.fd1().cbSearchText->setEditText("");
     findWith(h, "L3");
     h.editor().Findprevious1->trigger();
@@ -205,7 +205,7 @@ TEST(EditorSearch, SelectedTextConfinesTheSearch) {
     EXPECT_EQ(selection(se1), block);
 
     se1.setSelection(block.fromLine, block.fromColumn, block.toLine, block.toColumn);
-    findWith(h, "NET1");  // the scope stays "&Selected text"
+    findWith(h, "NET1");  // the scope stays "Selec&ted text"
     h.editor().Find2->trigger();
     EXPECT_EQ(selection(se1), (Sel{10, 8, 10, 12}));
     h.editor().Findnext2->trigger();

@@ -70,7 +70,7 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
                         {e.Gotolinenumber1, "Go to line number...", "Ctrl+G", false},
                         {e.Find2, "&Find", "Ctrl+F", true},
                         {e.Findnext2, "Find &next", "F3", false},
-                        {e.Findprevious1, "Find &previous", "Alt+F3", false},
+                        {e.Findprevious1, "Find pre&vious", "Alt+F3", false},
                         {e.Replace2, "&Replace", "Ctrl+R", false}};
     for (const Item& i : bar) {
         EXPECT_EQ(i.action->text(), i.caption);
@@ -85,7 +85,7 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
     QStringList popup;
     for (QAction* a : e.pm2->actions())
         popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(popup, (QStringList{"&Find", "Find &next", "Find &previous", "&Replace", "-", "C&ut",
+    EXPECT_EQ(popup, (QStringList{"&Find", "Find &next", "Find pre&vious", "&Replace", "-", "C&ut",
                                   "&Copy", "&Paste", "&Delete"}));
     EXPECT_EQ(e.Findnextbackwards1->shortcut(), QKeySequence("Alt+F3"));
 
