@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "app/HelpFile.h"
 #include "core/Error.h"
 #include "core/Text.h"
 #include "editor/EditorWindow.h"
@@ -344,8 +345,7 @@ void Tmain::Load1Click(QObject* Sender) {
 }
 
 void Tmain::Help1Click(QObject*) {
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lorvane.chm");
-    if (!m_services.shell.open(path))
+    if (!m_services.shell.open(helpFile(QCoreApplication::applicationDirPath())))
         throw Error("Can't open help file");
 }
 
