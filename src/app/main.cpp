@@ -47,8 +47,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // The name for the window system and the settings. No display name:
+    // Qt would append it to every window title (" — Lorvane"), and the
+    // titles are exactly the windows' own.
     QApplication::setApplicationName(QString::fromLatin1(lorvane::kApplicationName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(lorvane::kApplicationName));
     QApplication::setOrganizationName(QString::fromLatin1(lorvane::kOrganizationName));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.harbenor.lorvane"));
