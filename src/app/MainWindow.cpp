@@ -18,6 +18,7 @@
 #include "app/HelpFile.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/WindowMemory.h"
 #include "editor/EditorWindow.h"
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
@@ -25,7 +26,9 @@
 #include "platform/QtText.h"
 #include "platform/Shell.h"
 #include "ui/DesignedUnits.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
+#include "ui/WindowGeometry.h"
 
 namespace lorvane {
 
@@ -42,14 +45,17 @@ constexpr const char* kListNames[kListCount] = {"lvn", "lvc", "lvcd", "lvpd", "l
 }  // namespace
 
 Tmain::Tmain(AppServices& services, const QStringList& arguments)
-    : QMainWindow(nullptr, Qt::WindowStaysOnTopHint),
+    : QMainWindow(nullptr),
       WindowCommands(this, services.prompter),
       od1(QString::fromLatin1(kPcadFilter), false),
       od2(QString::fromLatin1(kNetlistFilter), false),
       m_services(services) {
     setObjectName(QStringLiteral("main"));
-    move(fromDesigned(2), fromDesigned(199));
-    resize(fromDesigned(223), fromDesigned(410));
+    setWindowFlag(Qt::WindowStaysOnTopHint, memory::stayOnTop(services.settings));
+    if (!restoreWindowGeometry(*this, services.settings, memory::kMainWindowGeometry)) {
+        move(fromDesigned(2), fromDesigned(199));
+        resize(fromDesigned(223), fromDesigned(410));
+    }
     createMenus();
     createTabs();
     m_status = new QLabel(this);
@@ -73,7 +79,8 @@ void Tmain::setOtherWindows(Teform* e, Tfd1* f, Trd1* r, TConfirmReplaceDialog* 
 }
 
 void Tmain::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
     Load1 = addCommand(file, "Load1", "&Load...", QKeySequence(Qt::CTRL | Qt::Key_O),
                        &Tmain::Load1Click, true);
     Save1 = addCommand(file, "Save1", "&Save", QKeySequence(Qt::Key_F2), &Tmain::Save1Click);
@@ -81,6 +88,7 @@ void Tmain::createMenus() {
                          &Tmain::Saveas1Click);
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
+    createFileMenuEnd();
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     Autoselect1 = addCommand(edit, "Autoselect1", "Auto&select nets",
@@ -329,12 +337,14 @@ void Tmain::Load1Click(QObject* Sender) {
     ScanOutcome outcome;
     m_loadedStamp = fs::fileStamp(pathFromQString(m_Mainfn));
     try {
-        outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
+        namingFile(m_Mainfn, [&] { outcome = scanFile(pathFromQString(m_Mainfn), m_lists); });
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
     }
-    if (!outcome.markerFound)
+    if (outcome.markerFound)
+        rememberLoadedFile();
+    else
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
     sortAll(m_lists);
@@ -368,6 +378,7 @@ void Tmain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    rememberWindows();
     emit closed();
 }
 

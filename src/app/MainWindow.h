@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/NameListView.h"
 #include "core/FileSystem.h"
@@ -67,6 +68,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     void mMakeuniqueClick(QObject* Sender);
     void CheckforPCad2006repeateroors1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    // "Stay on top", kept between runs.
+    void setStayOnTop(bool on);
 
     // Events shared by the seven lists, which they tell apart by identity.
     void lvnColumnClick(NameListView* list, int column);
@@ -107,6 +111,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     NameListView* lvp = nullptr;
     NameListView* lvv = nullptr;
     NameListView* lvt = nullptr;
+    QMenu* File1 = nullptr;
     QAction* Load1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
@@ -124,6 +129,10 @@ class Tmain : public QMainWindow, private WindowCommands {
     QAction* mMakeunique = nullptr;
     QAction* CheckforPCad2006repeateroors1 = nullptr;
     QAction* Help1 = nullptr;
+    QAction* StayOnTop1 = nullptr;
+    QAction* Exit1 = nullptr;
+    // The File menu's entries of the boards loaded last, newest first.
+    const std::vector<QAction*>& recentFileActions() const { return m_recentActions; }
     // od1: P-CAD files (Load and the library passes); od2: netlists.
     FileDialog od1;
     FileDialog od2;
@@ -153,6 +162,13 @@ class Tmain : public QMainWindow, private WindowCommands {
     void createTabs();
     // Says in the status line why the list takes no new name.
     void explainListedOnly(NameListView* list);
+    // The recent boards, "Stay on top" and "Exit" at the end of the File menu.
+    void createFileMenuEnd();
+    // The loaded file goes to the top of the recent boards.
+    void rememberLoadedFile();
+    void showRecentFiles();
+    // Both windows' places and sizes into the settings store.
+    void rememberWindows();
     // The caption, with the place of the modified mark.
     void setCaption(const QString& caption);
     void updateModifiedMark();
@@ -171,6 +187,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     bool m_editRefused = false;  // the last in-place edit that ended was refused
     // The loaded file as the scan saw it; a save refuses a file that changed since.
     std::optional<fs::FileStamp> m_loadedStamp;
+    std::vector<std::string> m_recentFiles;  // UTF-8 paths
+    std::vector<QAction*> m_recentActions;
+    QAction* m_recentEnd = nullptr;  // the separator after them
 };
 
 }  // namespace lorvane

@@ -11,11 +11,13 @@
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/WindowMemory.h"
 #include "editor/EditorControl.h"
 #include "platform/QtText.h"
 #include "ui/AppServices.h"
 #include "ui/DesignedUnits.h"
 #include "ui/Prompter.h"
+#include "ui/WindowGeometry.h"
 
 namespace lorvane {
 
@@ -47,8 +49,10 @@ Teform::Teform(AppServices& services, FileDialog& openDialog)
       m_openDialog(openDialog) {
     setObjectName(QStringLiteral("eform"));
     setWindowTitle(QStringLiteral("Editor"));
-    move(fromDesigned(222), fromDesigned(163));
-    resize(fromDesigned(696), fromDesigned(480));
+    if (!restoreWindowGeometry(*this, services.settings, memory::kEditorGeometry)) {
+        move(fromDesigned(222), fromDesigned(163));
+        resize(fromDesigned(696), fromDesigned(480));
+    }
 
     se1 = new EditorControl(this);
     se1->setObjectName(QStringLiteral("se1"));

@@ -40,7 +40,7 @@ TEST(ConfirmReplace, PlaceAtMatchArithmetic) {
 TEST(ConfirmReplace, ControlsAsDesigned) {
     TConfirmReplaceDialog d;
     EXPECT_EQ(d.windowTitle(), "Confirm replace");
-    EXPECT_EQ(d.pos(), QPoint(196, 226));  // 246, 283 designed at 120 dpi
+    EXPECT_EQ(d.pos(), QPoint(246, 283));  // as designed, in logical pixels
     EXPECT_EQ(d.btnReplace->text(), "&Yes");
     EXPECT_TRUE(d.btnReplace->isDefault());
     EXPECT_EQ(d.btnSkip->text(), "&No");

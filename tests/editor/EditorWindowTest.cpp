@@ -50,9 +50,10 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
     EXPECT_EQ(e.windowTitle(), "Editor");
     EXPECT_EQ(e.parent(), nullptr);
     EXPECT_FALSE(e.isVisible());
-    // 696 by 480 at 222, 163, designed at 120 dpi.
-    EXPECT_EQ(e.pos(), QPoint(177, 130));
-    EXPECT_EQ(e.size(), QSize(556, 384));
+    // 696 by 480 at 222, 163 as designed, in logical pixels (no longer
+    // shrunk by 96/120, which left the windows too small for Qt's fonts).
+    EXPECT_EQ(e.pos(), QPoint(222, 163));
+    EXPECT_EQ(e.size(), QSize(696, 480));
 
     struct Item {
         QAction* action;
