@@ -41,9 +41,11 @@ void Tmain::Rename1Click(QObject* Sender) {
         m_services.prompter.message(this, Message::error(e.what()));
         return;
     } catch (const RenamingError& e) {
-        // What the run named until the failure is shown before the report.
+        // What the run named until the failure is shown before the report,
+        // which says what is wrong in the mask.
         list->showCoreNames();
-        m_services.prompter.message(this, Message::error(e.what()));
+        m_services.prompter.message(this,
+                                    Message::error(std::string(e.what()) + "\r" + e.detail()));
         return;
     }
     list->showCoreNames();

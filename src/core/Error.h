@@ -23,9 +23,10 @@ class FormatError : public Error {
     using Error::Error;
 };
 
-// An error whose text is the program's own in UTF-8 rather than 8-bit text
-// in the names' code page, so that it shows right whatever that page is.
-class FixedTextError : public Error {
+// An error whose text is UTF-8 rather than 8-bit text in the names' code
+// page: the program's own texts beyond ASCII and texts naming a file, which
+// show right whatever that page is.
+class Utf8Error : public Error {
   public:
     using Error::Error;
 };

@@ -16,8 +16,8 @@ struct Message {
     std::string text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
-    // The text is the program's own in UTF-8, not code-page bytes: a fixed
-    // text beyond ASCII that no code page of the names need hold.
+    // The text is UTF-8, not code-page bytes: a fixed text beyond ASCII, or
+    // one naming a file, that no code page of the names need hold.
     bool utf8 = false;
 
     static Message error(std::string text) {

@@ -87,7 +87,7 @@ void Teform::Find1Click(QObject*) {
         return;
     if (m_fd1->selectedScope()) {
         if (!hasSelection())
-            throw FixedTextError(kNoBlockForFind);
+            throw Utf8Error(kNoBlockForFind);
         m_searchBlock = selectionBlock();
         se1->gotoPosition(m_fd1->backward()
                               ? blockPosition(m_searchBlock.endLine, m_searchBlock.endColumn)
@@ -131,7 +131,7 @@ void Teform::Replace1Click(QObject*) {
         return;
     if (m_rd1->selectedScope()) {
         if (!hasSelection())
-            throw FixedTextError(kNoBlockForReplace);
+            throw Utf8Error(kNoBlockForReplace);
         m_searchBlock = selectionBlock();
     } else if (m_rd1->entireOrigin()) {
         se1->gotoPosition(m_rd1->backward() ? se1->send(B::SCI_GETLENGTH) : 0);

@@ -71,9 +71,8 @@ TEST(MainWindowExchange, PasteCountMismatchAndMissingTextChangeNothing) {
         m.Pastewholelistfromclipboard->trigger();
         EXPECT_EQ(names(m.lvn), (V{"CLK", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
     }
-    ASSERT_EQ(h.prompter.messages.size(), 2u);
-    for (const Message& msg : h.prompter.messages)
-        EXPECT_EQ(msg, Message::error("Number of lines are different in list and in clipboard"));
+    EXPECT_EQ(h.prompter.messages, (std::vector<Message>{Message::error(lineCountMessage(4, 3)),
+                                                         Message::error(lineCountMessage(4, 0))}));
 }
 
 TEST(MainWindowExchange, PadsDuplicateAnsweredNoSkipsOnlyThatLine) {

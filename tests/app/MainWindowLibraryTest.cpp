@@ -7,6 +7,7 @@
 #include "platform/QtText.h"
 #include "support/FaultPlan.h"
 #include "support/GuiHarness.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -228,9 +229,12 @@ TEST(MainWindowLibrary, RepeatCheckReportsNoRepetitionsAndRefusals) {
     EXPECT_EQ(m.lvn->model()->rowCount(), 1);
 
     // A file removed after it was chosen: the lists are already emptied.
-    h.prompter.answerOpen(pathToQString(h.dir.file("gone.pcb")));
+    const QString gone = pathToQString(h.dir.file("gone.pcb"));
+    h.prompter.answerOpen(gone);
     m.CheckforPCad2006repeateroors1->trigger();
-    EXPECT_EQ(h.prompter.messages, (std::vector<Message>{errorBox("File not found.")}));
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_EQ(displayText(h.prompter.messages[0]),
+              QStringLiteral("File not found: \"") + gone + QStringLiteral("\""));
     EXPECT_EQ(m.lvn->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
     EXPECT_EQ(test::shownTitle(m), "Lorvane {gone.pcb}");

@@ -12,6 +12,7 @@
 
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -127,13 +128,19 @@ TEST(MainWindow, CommandLineFileIsScannedBeforeTheWindowOpens) {
     EXPECT_TRUE(h.prompter.messages.empty());
 }
 
+// The box names the file, whatever the names' code page (cp1252 has no
+// Cyrillic letter).
 TEST(MainWindow, MissingCommandLineFileShowsTheErrorBox) {
+    test::CodepageScope cp(1252);
     GuiHarness h;
-    h.start({pathToQString(h.dir.file("gone.pcb"))});
+    const QString path = pathToQString(h.dir.file("\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0.pcb"));
+    h.start({path});
     ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Lorvane", "File not found.", Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {gone.pcb}");
+    EXPECT_EQ(h.prompter.messages[0].title, "Lorvane");
+    EXPECT_EQ(displayText(h.prompter.messages[0]),
+              QStringLiteral("File not found: \"") + path + QStringLiteral("\""));
+    EXPECT_EQ(test::shownTitle(h.main()),
+              QString::fromUtf8("Lorvane {\u043F\u043B\u0430\u0442\u0430.pcb}"));
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 0);
     EXPECT_FALSE(h.main().Save1->isEnabled());
 }
