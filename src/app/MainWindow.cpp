@@ -335,9 +335,10 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
-    m_loadedStamp = fs::fileStamp(pathFromQString(m_Mainfn));
+    m_loadedStamp.reset();
     try {
         namingFile(m_Mainfn, [&] { outcome = scanFile(pathFromQString(m_Mainfn), m_lists); });
+        m_loadedStamp = outcome.content;
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/NameListView.h"
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "namelists/NameList.h"
 #include "ui/AppServices.h"
 #include "ui/FileDialogs.h"
@@ -186,7 +186,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     bool m_programmaticTab = false;
     bool m_editRefused = false;  // the last in-place edit that ended was refused
     // The loaded file as the scan saw it; a save refuses a file that changed since.
-    std::optional<fs::FileStamp> m_loadedStamp;
+    std::optional<ContentStamp> m_loadedStamp;
     std::vector<std::string> m_recentFiles;  // UTF-8 paths
     std::vector<QAction*> m_recentActions;
     QAction* m_recentEnd = nullptr;  // the separator after them

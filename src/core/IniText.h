@@ -39,4 +39,8 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
 // The same for a value given in UTF-8.
 std::string withText(std::string_view text, std::string_view key, std::string_view utf8);
 
+// The text without key's entries in the root section, each with the rest of
+// its line and its line break. Every other byte stays as it was.
+std::string withoutValue(std::string_view text, std::string_view key);
+
 }  // namespace lorvane::ini

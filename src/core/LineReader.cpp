@@ -69,13 +69,15 @@ void markBytes(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t*
 
 }  // namespace detail
 
-LineReader::LineReader(const std::string& path)
-    : m_file(std::make_unique<fs::InputFile>(path)),
+LineReader::LineReader(const std::string& path, fs::ReadObserver* observer)
+    : m_file(std::make_unique<fs::InputFile>(path, observer)),
       m_buffer(std::make_unique<fs::Block>(kBlock)),
       m_endMarks(kMarkWords),
       m_quoteMarks(kMarkWords) {}
 
-LineReader::LineReader(const std::string& path, long long from, long long to) : LineReader(path) {
+LineReader::LineReader(const std::string& path, long long from, long long to,
+                       fs::ReadObserver* observer)
+    : LineReader(path, observer) {
     m_to = to;
     if (from > 0)
         skipTo(from);

@@ -27,8 +27,8 @@ using LongText = std::basic_string<char, std::char_traits<char>, BigAllocator<ch
 
 class LineReader {
   public:
-    // Opens the file; throws IoError.
-    explicit LineReader(const std::string& path);
+    // Opens the file; throws IoError. An observer sees every block read.
+    explicit LineReader(const std::string& path, fs::ReadObserver* observer = nullptr);
     // Opens the file for the lines that start at byte `from` or later and,
     // with `to` >= 0, before byte `to`: the lines are those reading from the
     // beginning would have found there. Where they start is found from the
@@ -36,7 +36,8 @@ class LineReader {
     // the range. A Ctrl+Z on that way, or before it, is not seen: it stands
     // in a line that started earlier, and the reader that read that line
     // stopped at it.
-    LineReader(const std::string& path, long long from, long long to = -1);
+    LineReader(const std::string& path, long long from, long long to = -1,
+               fs::ReadObserver* observer = nullptr);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);
 

@@ -184,6 +184,16 @@ void writeRegistryString(const std::string& name, const std::string& value, bool
         throw notStored(name);
 }
 
+void removeRegistryValue(const std::string& name) {
+    RegistryKey key;
+    if (!key.get())
+        throw notStored(name);
+    LSTATUS status = RegDeleteValueW(key.get(), widened(name).c_str());
+    if ((status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ||
+        RegFlushKey(key.get()) != ERROR_SUCCESS)
+        throw notStored(name);
+}
+
 #else
 
 bool writeAll(int fd, const std::string& text) {
@@ -285,20 +295,13 @@ void Settings::write(const std::vector<std::pair<std::string, std::string>>& val
         return;
     }
 #endif
-    // Through a link, to the file it names.
-    std::error_code ec;
-    sfs::path target = sfs::weakly_canonical(m_iniFile, ec);
-    if (ec)
-        target = m_iniFile;
-    if (target.has_parent_path())
-        sfs::create_directories(target.parent_path(), ec);
-    std::optional<std::string> text = fileText(target);
-    if (text) {
+    editFile(values.front().first, [&](std::string_view text) {
+        std::string edited(text);
         for (const auto& [name, value] : values)
-            *text = utf8 ? ini::withText(*text, name, value) : ini::withValue(*text, name, value);
-    }
-    if (!text || !replaceWith(target, *text))
-        throw notStored(values.front().first);
+            edited =
+                utf8 ? ini::withText(edited, name, value) : ini::withValue(edited, name, value);
+        return edited;
+    });
 }
 
 std::optional<std::string> Settings::readString(const std::string& name) {
@@ -315,6 +318,31 @@ std::optional<std::string> Settings::readText(const std::string& name) {
 
 void Settings::writeTexts(const std::vector<std::pair<std::string, std::string>>& values) {
     write(values, true);
+}
+
+void Settings::remove(const std::string& name) {
+#ifdef _WIN32
+    if (m_iniFile.empty())
+        return removeRegistryValue(name);
+#endif
+    editFile(name, [&](std::string_view text) { return ini::withoutValue(text, name); });
+}
+
+void Settings::editFile(const std::string& name,
+                        const std::function<std::string(std::string_view)>& edit) {
+    // Through a link, to the file it names.
+    std::error_code ec;
+    sfs::path target = sfs::weakly_canonical(m_iniFile, ec);
+    if (ec)
+        target = m_iniFile;
+    if (target.has_parent_path())
+        sfs::create_directories(target.parent_path(), ec);
+    std::optional<std::string> text = fileText(target);
+    if (!text)
+        throw notStored(name);
+    std::string edited = edit(*text);
+    if (edited != *text && !replaceWith(target, edited))
+        throw notStored(name);
 }
 
 }  // namespace lorvane

@@ -7,8 +7,10 @@
 // value stored by either carries over: Harbenor/Lorvane.conf in
 // $XDG_CONFIG_HOME, or in ~/.config when that is not set.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/ValueStore.h"
 
@@ -32,11 +34,17 @@ class Settings : public ValueStore {
     std::optional<std::string> readText(const std::string& name) override;
     // One new file for all of them; nothing is stored when it fails.
     void writeTexts(const std::vector<std::pair<std::string, std::string>>& values) override;
+    // The same way: a file that cannot be read is not replaced.
+    void remove(const std::string& name) override;
 
   private:
     // Values as one byte per character, or (utf8) in UTF-8.
     std::optional<std::string> read(const std::string& name, bool utf8);
     void write(const std::vector<std::pair<std::string, std::string>>& values, bool utf8);
+    // Replaces the INI file with what `edit` makes of its text; throws
+    // Error ("Failed to set data for '<name>'").
+    void editFile(const std::string& name,
+                  const std::function<std::string(std::string_view)>& edit);
 
     std::string m_iniFile;  // empty: the registry
 };
