@@ -63,27 +63,17 @@ void Tmain::explainListedOnly(NameListView* list) {
 }
 
 void Tmain::Save1Click(QObject* Sender) {
-    SaveOutcome outcome;
-    try {
-        outcome = save(m_lists, pathFromQString(m_Mainfn),
-                       Sender ? SaveMode::Replace : SaveMode::Copy, m_loadedStamp);
-    } catch (...) {
-        // The lists keep what the save did to them, and the commands stay
-        // enabled, so the user can try again.
-        reloadAllViews();
-        throw;
-    }
+    // A save that is refused or fails changes no list and leaves both
+    // commands enabled, so the user can put things right and save again.
+    SaveOutcome outcome = save(m_lists, pathFromQString(m_Mainfn),
+                               Sender ? SaveMode::Replace : SaveMode::Copy, m_loadedStamp);
     if (!outcome.saved()) {
-        // Only the definitions went; the other lists keep their focused rows.
-        lvcd->reloadFromCore();
-        lvpd->reloadFromCore();
         showTab(outcome.emptyName->list);
         // The commands follow the tab that is shown, as after a switch by the user.
         pc1Change(pc1);
         m_services.prompter.message(this, outcome.message);
         return;
     }
-    reloadAllViews();
     m_services.prompter.message(this, outcome.message);
     ClearAllLists();
     Save1->setEnabled(false);

@@ -13,7 +13,7 @@ const char* const kNamePresentYet = "This name present yet at line ";
 const char* const kInsertItAnyway = "\rDo you want to insert it anyway?";
 
 bool refusesEveryEdit(ListKind kind) {
-    return kind == ListKind::CompDef || kind == ListKind::PatternDef;
+    return !isRewritten(kind);
 }
 
 std::string listedOnlyText(ListKind kind) {

@@ -23,6 +23,11 @@ std::string_view listId(ListKind kind);
 // (Alt+T is the Tools menu).
 std::string_view tabCaption(ListKind kind);
 bool listKindFromId(std::string_view id, ListKind& kind);
+// Whether Save writes the list's new names: the definitions are listed for
+// reference only.
+constexpr bool isRewritten(ListKind kind) {
+    return kind != ListKind::CompDef && kind != ListKind::PatternDef;
+}
 
 struct Entry {
     std::string newName;  // what the entry is to carry after Save

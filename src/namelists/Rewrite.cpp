@@ -350,7 +350,7 @@ std::string rewriteText(std::string_view input, const Renamings& renamings) {
 }
 
 std::optional<EmptyName> findEmptyName(const NameLists& lists) {
-    for (ListKind kind : kAllLists) {
+    for (ListKind kind : kRewriteLists) {
         const auto& entries = lists[kind].entries();
         for (std::size_t r = 0; r < entries.size(); ++r) {
             if (entries[r].newName.empty())
@@ -364,15 +364,6 @@ std::string emptyNameMessage(std::size_t row) {
     return "Error in line " + std::to_string(row + 1) + "\rEmpty names are not allowed";
 }
 
-void reduceToRenamings(NameLists& lists) {
-    for (ListKind kind : kAllLists) {
-        auto& entries = lists[kind].entries();
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const Entry& e) { return e.newName == e.oldName; }),
-                      entries.end());
-    }
-}
-
 Message discardRenamesQuestion(const std::string& path) {
     return Message{
         "Question",
@@ -384,11 +375,10 @@ std::string rewrittenPath(const std::string& path) {
     return path + ".pcb";
 }
 
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
+SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded) {
-    // Definitions are listed for reference only; the rewrite never uses them.
-    lists[ListKind::PatternDef].clear();
-    lists[ListKind::CompDef].clear();
+    // Every check that can refuse comes before anything is written, and none
+    // changes a list: a refused save leaves the user's work as it was.
     SaveOutcome outcome;
     if (std::optional<EmptyName> empty = findEmptyName(lists)) {
         outcome.emptyName = empty;
@@ -400,7 +390,6 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
         outcome.message = Message::error(forbiddenNameMessage(bad->row, bad->byte));
         return outcome;
     }
-    reduceToRenamings(lists);
     const Renamings renamings(lists);
 
     // Locked from here until the new text is in place: no other save can
@@ -413,6 +402,9 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
                       " is no longer there\rIt was moved or deleted after it was loaded; "
                       "nothing was written");
     }
+    // A copy goes by names: it is made from the file as it is now, so a file
+    // that changed since the load is no reason to refuse one.
+    const bool checkContent = loaded && mode == SaveMode::Replace;
     if (mode == SaveMode::Replace && source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
@@ -424,15 +416,15 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (loaded && source.file().size() != loaded->size)
+    if (checkContent && source.file().size() != loaded->size)
         throw changed;
     std::future<ContentStamp> now;
-    if (loaded) {
+    if (checkContent) {
         now = std::async(std::launch::async | std::launch::deferred,
                          [&source] { return stampOf(source.file()); });
     }
     auto check = [&] {
-        if (loaded && now.get() != *loaded)
+        if (checkContent && now.get() != *loaded)
             throw changed;
     };
     auto write = [&](fs::OutputFile& out) {

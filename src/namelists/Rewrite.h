@@ -78,7 +78,8 @@ void rewriteFile(const std::string& path, LineWriter& out, const Renamings& rena
 // out here, not refused.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
 
-// The first entry with an empty new name, lists in tab order.
+// The first entry with an empty new name, lists that Save writes in tab
+// order.
 struct EmptyName {
     ListKind list;
     std::size_t row;  // 0-based
@@ -86,8 +87,6 @@ struct EmptyName {
 std::optional<EmptyName> findEmptyName(const NameLists& lists);
 // "Error in line N\rEmpty names are not allowed"
 std::string emptyNameMessage(std::size_t row);
-// Removes every entry whose new name equals its old name (byte for byte).
-void reduceToRenamings(NameLists& lists);
 
 // Asked before new names that were not saved are thrown away (by a load, a
 // drop, a file handed over by a second start, the repeat check, or the end
@@ -111,18 +110,19 @@ struct SaveOutcome {
     bool saved() const { return !emptyName; }
 };
 
-// Every step of a save of `path` with the names in `lists`: the CompDef and
-// PatternDef lists are emptied, an empty new name refuses the save, the lists
-// are reduced to their renamings, and the rewritten text goes through the
-// safe replace (core/SafeReplace.h): for Replace into the place of `path`
-// (of the file a link given as `path` leads to), for Copy into the place of
-// `path` + ".pcb", which must be a regular file if it is there. When `loaded`
-// is given, a file whose content is no longer the loaded one (or that
-// vanished) is refused, as is a read-only file for Replace. Throws IoError
-// with the user's text when anything fails; `path` is then unchanged. The
-// lists keep the state the steps left them in; clearing them after a save is
-// the caller's.
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
+// Every step of a save of `path` with the renamings in `lists` (the entries
+// of the five written lists whose new name differs from the old): an empty
+// new name refuses the save, as does one holding a byte no name may hold;
+// then the rewritten text goes through the safe replace (core/SafeReplace.h):
+// for Replace into the place of `path` (of the file a link given as `path`
+// leads to), for Copy into the place of `path` + ".pcb", which must be a
+// regular file if it is there. A vanished file is refused. For Replace, when
+// `loaded` is given, so is a file whose content is no longer the loaded one,
+// and a read-only file; a copy is made from the file as it is now. Throws
+// IoError with the user's text when anything fails; `path` is then
+// unchanged. The lists are never changed; clearing them after a save is the
+// caller's.
+SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded = std::nullopt);
 
 }  // namespace lorvane

@@ -6,6 +6,8 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <tuple>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "core/FileSystem.h"
@@ -183,6 +185,51 @@ TEST(ListInput, DefinitionsTakeNoNewNameAndSayWhy) {
         EXPECT_EQ(b.newName(view, 0), name);
     }
     EXPECT_TRUE(b.h.prompter.messages.empty());
+}
+
+// Every entry of every list: names, line, selection.
+std::vector<std::tuple<int, std::string, std::string, int, bool>> everyEntry(Tmain& m) {
+    std::vector<std::tuple<int, std::string, std::string, int, bool>> out;
+    for (ListKind k : kAllLists) {
+        for (const Entry& e : m.listView(k)->list().entries())
+            out.emplace_back(static_cast<int>(k), e.newName, e.oldName, e.line, e.selected);
+    }
+    return out;
+}
+
+TEST(ListInput, ARefusedSaveLeavesEveryListAsItWas) {
+    ShownBoard b;
+    Tmain& m = b.m();
+    QLineEdit* editor = test::openEditorByClicks(m.lvn, 1);
+    ASSERT_NE(editor, nullptr);
+    test::typeText(editor, QStringLiteral("clock"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m.lvn->isEditing(); }));
+    ASSERT_EQ(b.newName(m.lvn, 1), "CLOCK");
+    const auto before = everyEntry(m);
+    const std::string changed = std::string(kBoard) + "(net \"LATER\"\r\n";
+    test::writeFile(b.path, changed);
+
+    QTest::keyClick(m.lvn, Qt::Key_F2);
+    ASSERT_EQ(b.h.prompter.messages.size(), 1u);
+    EXPECT_EQ(b.h.prompter.messages[0].text,
+              "File \"board.pcb\" has changed since it was loaded\rNothing was written; load it "
+              "again before saving.");
+    EXPECT_EQ(everyEntry(m), before);
+    EXPECT_EQ(test::readFile(b.path), changed);
+    // The lists still take their own text back from the clipboard.
+    m.Copywholelisttoclipboard->trigger();
+    m.Pastewholelistfromclipboard->trigger();
+    EXPECT_EQ(b.h.prompter.messages.size(), 1u);
+    EXPECT_EQ(everyEntry(m), before);
+
+    // The copy is made from the file as it is now, by names.
+    QTest::keyClick(m.lvn, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb.pcb\"\rwas created."));
+    const std::string copy = test::readFile(b.path + ".pcb");
+    EXPECT_NE(copy.find("(net \"CLOCK\""), std::string::npos);
+    EXPECT_NE(copy.find("(netNameRef \"CLOCK\")"), std::string::npos);
+    EXPECT_NE(copy.find("(net \"LATER\""), std::string::npos);
 }
 
 // 100 nets, NET001 to NET100, declared in that order.

@@ -216,6 +216,14 @@ TEST(MainWindowEditing, F2StaysTheSaveShortcut) {
     EXPECT_EQ(b.m().Save1->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t p = text.find(from); p != std::string::npos;
+         p = text.find(from, p + to.size())) {
+        text.replace(p, from.size(), to);
+    }
+    return text;
+}
+
 const std::string kRewritten =
     "ACCEL_ASCII \"board.pcb\"\r\n"
     "(net \"NET00012\"\r\n"
@@ -279,9 +287,8 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     EXPECT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Pads));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_FALSE(fs::exists(b.path + ".pcb"));
-    // Definitions are emptied; the other lists are as they were.
-    EXPECT_EQ(m.lvcd->model()->rowCount(), 0);
-    EXPECT_EQ(m.lvpd->model()->rowCount(), 0);
+    // Every list is as it was, the definitions too (they were once emptied).
+    EXPECT_EQ(m.lvcd->model()->rowCount(), 1);
     EXPECT_EQ(m.lvn->model()->rowCount(), 3);
     EXPECT_EQ(b.name(m.lvn, 1), "CLOCK");
     EXPECT_EQ(m.lvp->model()->rowCount(), 3);
@@ -315,10 +322,11 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
                        "unchanged"));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_EQ(test::readFile(b.path + ".pcb"), kRewritten);
-    // The renamings are still there to save again.
-    EXPECT_EQ(m.lvn->model()->rowCount(), 1);
-    EXPECT_EQ(b.name(m.lvn, 0), "CLOCK");
-    EXPECT_EQ(m.lvcd->model()->rowCount(), 0);
+    // The lists are as they were, to save again (they were once cut down to
+    // the renamings).
+    EXPECT_EQ(m.lvn->model()->rowCount(), 3);
+    EXPECT_EQ(b.name(m.lvn, 1), "CLOCK");
+    EXPECT_EQ(m.lvcd->model()->rowCount(), 1);
     EXPECT_TRUE(m.Save1->isEnabled());
     EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");  // renamings unsaved
 
@@ -328,12 +336,14 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
     expectSavedState(b);
 }
 
-TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwritten) {
+// "&Save" refuses a file that changed since the load; "Save a copy" makes
+// the copy from the file as it is now, by names (it was once refused too).
+TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwrittenButCopied) {
     Board b;
     b.edit(b.m().lvn, 1, "clock");
     const std::string changed = std::string(kBoard) + "(net \"LATER\"\r\n";
     test::writeFile(b.path, changed);
-    b.m().Saveas1->trigger();
+    b.m().Save1->trigger();
     ASSERT_EQ(b.h.prompter.messages.size(), 1u);
     EXPECT_EQ(b.h.prompter.messages[0],
               errorBox("File \"board.pcb\" has changed since it was loaded\rNothing was "
@@ -342,11 +352,11 @@ TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwritten) {
     EXPECT_FALSE(fs::exists(b.path + ".pcb"));
     EXPECT_TRUE(b.m().Save1->isEnabled());
 
-    // A new load takes the file as it is now.
-    b.m().Load1Click(nullptr);
-    b.edit(b.m().lvn, 1, "clock");
     b.m().Saveas1->trigger();
     EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb.pcb\"\rwas created."));
+    EXPECT_EQ(test::readFile(b.path), changed);
+    std::string copied = replaceAll(changed, "\"CLK\"", "\"CLOCK\"");
+    EXPECT_EQ(test::readFile(b.path + ".pcb"), replaceAll(copied, "\"clk\"", "\"CLOCK\""));
 }
 
 QStringList column(NameListView* view, int c) {
@@ -354,14 +364,6 @@ QStringList column(NameListView* view, int c) {
     for (int r = 0; r < view->model()->rowCount(); ++r)
         out << view->model()->index(r, c).data().toString();
     return out;
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t p = text.find(from); p != std::string::npos;
-         p = text.find(from, p + to.size())) {
-        text.replace(p, from.size(), to);
-    }
-    return text;
 }
 
 TEST(MainWindowEditing, CorpusBoardRenamedSavedAndLoadedAgain) {

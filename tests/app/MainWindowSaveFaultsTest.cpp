@@ -115,13 +115,14 @@ struct LoadedBoard {
         std::string ini = h.home.file("settings.ini");
         return sfs::exists(ini) ? test::readFile(ini) : std::string();
     }
-    // A failed save leaves the renaming listed and both commands ready.
+    // A failed save leaves the lists as they were and both commands ready.
     void expectReadyToSaveAgain() {
         EXPECT_TRUE(m().Save1->isEnabled());
         EXPECT_TRUE(m().Saveas1->isEnabled());
         EXPECT_EQ(test::shownTitle(m()), "Lorvane {board.pcb}*");
-        ASSERT_EQ(m().lvn->model()->rowCount(), 1);
+        ASSERT_EQ(m().lvn->model()->rowCount(), 2);
         EXPECT_EQ(m().lvn->model()->index(0, 0).data().toString(), "CLOCK");
+        EXPECT_EQ(m().lvn->model()->index(1, 0).data().toString(), "GND");
     }
     // A completed save: the report, the new text where it belongs, the lists
     // emptied and the commands disabled.
