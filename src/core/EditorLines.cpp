@@ -104,7 +104,7 @@ EditorFileReader::EditorFileReader(const std::string& path, std::string_view sho
                                    const Codepage& codepage, std::size_t blockSize)
     : m_shownPath(shownPath), m_codepage(codepage), m_block(blockSize) {
     try {
-        m_in.emplace(path);
+        m_in.emplace(path, &m_hasher);
         long long size = m_in->size();
         m_sizeHint = size > 0 ? static_cast<std::size_t>(size) : 0;
     } catch (const IoError&) {
@@ -120,6 +120,7 @@ std::string_view EditorFileReader::next() {
     } catch (const IoError&) {
         cannotOpen();
     }
+    m_read += static_cast<long long>(n);
     std::string_view bytes(m_block.data(), n);
     // Whether a style holds depends only on which break bytes occur at all,
     // so a CR LF cut by a block's end counts as it does in the whole text.
@@ -136,6 +137,10 @@ std::string_view EditorFileReader::next() {
 
 LineBreak EditorFileReader::lineBreak() const {
     return styleOf(m_cr, m_lf);
+}
+
+ContentStamp EditorFileReader::stamp() {
+    return ContentStamp{m_read, m_hasher.finish()};
 }
 
 void EditorFileReader::cannotOpen() const {

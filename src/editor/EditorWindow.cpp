@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -186,15 +187,50 @@ bool Teform::CheckSaved() {
             return false;
         path = *chosen;
     }
-    saveUnder(path);
-    return true;
+    return saveUnder(path);
 }
 
 // The name and the cleared mark follow a save only once it succeeded: a
 // failed write leaves both as they were.
-void Teform::saveUnder(const QString& path) {
+bool Teform::saveUnder(const QString& path) {
+    if (path == m_Editfn && m_disk.changed(path)) {
+        const Message overwrite{"Question",
+                                "File \"" + fromQString(QFileInfo(path).fileName()) +
+                                    "\" has changed on disk since the editor read it\rDo you "
+                                    "want to overwrite it with the editor's text?",
+                                Icon::Question, Buttons::YesNo};
+        if (m_services.prompter.message(this, overwrite) != Answer::Yes)
+            return false;
+    }
     saveLines(path);
     SetEditfn(path);
+    return true;
+}
+
+void Teform::checkFileOnDisk() {
+    // Edits are never thrown away here: a save asks before it overwrites.
+    if (se1->isModified() || !m_disk.changed(m_Editfn))
+        return;
+    readAgain();
+}
+
+void Teform::readAgain() {
+    int line = 0, column = 0;
+    se1->getCursorPosition(&line, &column);
+    const int top = se1->firstVisibleLine();
+    loadLines(m_Editfn);
+    SetEditfn(m_Editfn);
+    se1->setCursorPosition(std::min(line, std::max(se1->lines() - 1, 0)), column);
+    se1->setFirstVisibleLine(top);
+}
+
+bool Teform::openAgain() {
+    if (!m_disk.changed(m_Editfn))
+        return true;
+    if (!CheckSaved())
+        return false;
+    readAgain();
+    return true;
 }
 
 // The file goes into the control block by block; a file that cannot be
@@ -204,11 +240,13 @@ void Teform::loadLines(const QString& path) {
     se1->loadText(reader.sizeHint(), [&reader] { return reader.next(); });
     m_lineBreak = reader.lineBreak();
     se1->setEolMode(eolModeFor(m_lineBreak));
+    m_disk.note(path, reader.stamp());
 }
 
 void Teform::saveLines(const QString& path) {
     std::string bytes = withLineBreaks(activeCodepage().fromUtf8(se1->utf8Text()), m_lineBreak);
     writeEditorFile(pathFromQString(path), bytes, fromQString(path));
+    m_disk.note(path, stampOfBytes(bytes));
 }
 
 void Teform::setTopLine(int line) {
@@ -261,8 +299,11 @@ void Teform::closeEvent(QCloseEvent* event) {
 }
 
 bool Teform::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         FormActivate();
+        // Shown or come back to: the text follows a file that changed meanwhile.
+        guarded([&] { checkFileOnDisk(); });
+    }
     return QMainWindow::event(event);
 }
 

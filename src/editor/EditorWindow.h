@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/EditorLines.h"
+#include "editor/FileOnDisk.h"
 #include "editor/Finder.h"
 #include "ui/FileDialogs.h"
 #include "ui/WindowCommands.h"
@@ -52,6 +53,10 @@ class Teform : public QMainWindow, private WindowCommands {
     void SetEditfn(const QString& name);
     // True when the caller may go on: saved, not modified, or dropped.
     bool CheckSaved();
+    // The file is opened once more (an entry of its list was chosen): a file
+    // that changed on disk is read again, after the save question when the
+    // text holds edits. False when the user cancelled.
+    bool openAgain();
     bool isTextModified() const;
     // The close query; true when closing may go on, the text and the file
     // name then being discarded.
@@ -123,13 +128,23 @@ class Teform : public QMainWindow, private WindowCommands {
     QAction* Gotolinenumber1 = nullptr;
 
   protected:
+    // Every command runs on the file as it is now.
+    bool readyForCommand() override {
+        checkFileOnDisk();
+        return true;
+    }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void FormCreate();
     void createMenus();
-    void saveUnder(const QString& path);
+    // False when the user would not overwrite a file that changed on disk.
+    bool saveUnder(const QString& path);
+    // Reads the file again when it changed on disk and the text holds no edits.
+    void checkFileOnDisk();
+    // Reads the file again, keeping the caret and the first visible line.
+    void readAgain();
     bool hasSelection() const;
     SearchBlock selectionBlock() const;
     void restoreSelection(const SearchBlock& block);
@@ -145,6 +160,7 @@ class Teform : public QMainWindow, private WindowCommands {
     std::unique_ptr<Finder> m_finder;
     QString m_Editfn;
     LineBreak m_lineBreak = LineBreak::CrLf;
+    FileOnDisk m_disk;
     QString m_gotoLineText = QStringLiteral("0");
     SearchBlock m_searchBlock;
     QLabel* m_panels[3] = {};
