@@ -401,6 +401,13 @@ void Tmain::FormDropFiles(const QStringList& paths) {
         openGivenFile(paths.first());
 }
 
+void Tmain::openFromSecondStart(const QString& path) {
+    showNormal();
+    raise();
+    activateWindow();
+    openGivenFile(path);
+}
+
 void Tmain::openGivenFile(const QString& path) {
     if (path.isEmpty() || !endInPlaceEdit() || !discardRenamesAsked())
         return;

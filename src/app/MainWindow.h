@@ -90,6 +90,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     // Loads a file given from outside (a drop, a second start), once an
     // in-place edit has ended and unsaved new names may go.
     void openGivenFile(const QString& path);
+    // A file a second start of the program handed over: the window comes to
+    // the front, where it may ask about unsaved new names, and loads it.
+    void openFromSecondStart(const QString& path);
     // Whether unsaved new names may be discarded: none there, or the user said Yes.
     bool discardRenamesAsked();
 

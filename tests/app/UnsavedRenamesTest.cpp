@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 
+#include "app/InstanceChannel.h"
 #include "app/MainWindow.h"
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
@@ -76,6 +78,21 @@ const Discarding kWays[] = {
     {"repeat check", [](Loaded& b) { b.m().CheckforPCad2006repeateroors1->trigger(); },
      [](Loaded& b) { b.h.prompter.answerOpen(pathToQString(b.other)); }},
     {"close", [](Loaded& b) { b.m().close(); }, [](Loaded&) {}},
+    {"second start",
+     [](Loaded& b) {
+         const QString name = pathToQString(b.h.dir.file("channel"));
+         InstanceChannel channel;
+         ASSERT_TRUE(channel.listen(name));
+         QObject::connect(&channel, &InstanceChannel::fileGiven, &b.m(),
+                          &Tmain::openFromSecondStart);
+         const std::size_t asked = b.h.prompter.messages.size();
+         ASSERT_TRUE(InstanceChannel::handOver(name, pathToQString(b.other)));
+         EXPECT_TRUE(QTest::qWaitFor([&] {
+             return b.h.prompter.messages.size() > asked ||
+                    b.m().Mainfn() == pathToQString(b.other);
+         }));
+     },
+     [](Loaded&) {}},
 };
 
 TEST(UnsavedRenames, NoKeepsThemYesDiscardsThem) {
