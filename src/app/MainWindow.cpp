@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/HelpFile.h"
 #include "core/Error.h"
@@ -52,16 +53,20 @@ Tmain::Tmain(AppServices& services, const QStringList& arguments)
       m_services(services) {
     setObjectName(QStringLiteral("main"));
     setWindowFlag(Qt::WindowStaysOnTopHint, memory::stayOnTop(services.settings));
-    if (!restoreWindowGeometry(*this, services.settings, memory::kMainWindowGeometry)) {
-        move(fromDesigned(2), fromDesigned(199));
-        resize(fromDesigned(223), fromDesigned(410));
-    }
     createMenus();
     createTabs();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("sb1"));
     statusBar()->addWidget(m_status, 1);
     statusBar()->setSizeGripEnabled(false);
+    if (!restoreWindowGeometry(*this, services.settings, memory::kMainWindowGeometry)) {
+        move(fromDesigned(2), fromDesigned(199));
+        // Wide enough for all seven tabs where the style's tabs need more
+        // than the designed width.
+        const int tabs = pc1->tabBar()->sizeHint().width() +
+                         2 * pc1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        resize(std::max(fromDesigned(223), tabs), fromDesigned(410));
+    }
     FormCreate(arguments);
 }
 

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "app/MainWindow.h"
 #include "platform/QtText.h"
@@ -19,8 +21,15 @@ TEST(WindowMemory, WindowsOpenAsDesignedAndComeBackAsLeft) {
     h.start();
     Tmain& m = h.main();
     Teform& e = *h.windows->eform;
-    // The designed sizes in logical pixels, which Qt scales to the screen.
-    EXPECT_EQ(m.geometry(), QRect(2, 199, 223, 410));
+    // The designed sizes in logical pixels, which Qt scales to the screen;
+    // the main window wider where its seven tabs need it.
+    EXPECT_EQ(m.pos(), QPoint(2, 199));
+    EXPECT_EQ(m.height(), 410);
+    EXPECT_GE(m.width(), 223);
+    m.show();
+    QTabBar* tabs = m.pc1->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << i;
     EXPECT_EQ(e.geometry(), QRect(222, 163, 696, 480));
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(m.StayOnTop1->isChecked());
