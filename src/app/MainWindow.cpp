@@ -342,7 +342,9 @@ void Tmain::Load1Click(QObject* Sender) {
     ScanOutcome outcome;
     m_loadedStamp.reset();
     try {
-        namingFile(m_Mainfn, [&] { outcome = scanFile(pathFromQString(m_Mainfn), m_lists); });
+        // In the order of each list's sort key, as sorting after the scan
+        // would leave them.
+        namingFile(m_Mainfn, [&] { outcome = loadFile(pathFromQString(m_Mainfn), m_lists); });
         m_loadedStamp = outcome.content;
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
@@ -353,7 +355,6 @@ void Tmain::Load1Click(QObject* Sender) {
     else
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
-    sortAll(m_lists);
     Autoselect1Click(nullptr);
     reloadAllViews();
     Save1->setEnabled(true);

@@ -8,7 +8,6 @@
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "namelists/Scan.h"
-#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
 
@@ -133,16 +132,15 @@ bool singleFile(const Args& args, std::string& file) {
 }
 
 bool loadLists(const std::string& file, NameLists& lists, std::optional<ContentStamp>* content) {
-    ScanOutcome outcome = scanFile(file, lists, 0, content != nullptr);
+    for (ListKind kind : kAllLists)
+        lists[kind].tag = 2;
+    ScanOutcome outcome = loadFile(file, lists, content != nullptr);
     if (content)
         *content = outcome.content;
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return false;
     }
-    for (ListKind kind : kAllLists)
-        lists[kind].tag = 2;
-    sortAll(lists);
     return true;
 }
 

@@ -1,8 +1,10 @@
 // lorvane-cli scan FILE: the entries of the seven lists as the GUI shows them
 // right after start.
+#include <charconv>
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "namelists/Scan.h"
 
 namespace lorvane::cli {
 
@@ -11,25 +13,24 @@ int runScan(const Args& args) {
     if (!singleFile(args, file))
         return kUsage;
     return runReported([&] {
-        NameLists lists;
-        if (!loadLists(file, lists))
-            return int(kRefused);
-        std::string out;
-        for (ListKind kind : kAllLists) {
-            for (const Entry& e : lists[kind].entries()) {
+        // Old name ascending, as the window shows the lists right after start.
+        ScanOutcome outcome = scanFileInOrder(
+            file, 2,
+            [](std::string& out, ListKind kind, std::string_view name, int line) {
                 out += listId(kind);
                 out += '\t';
-                out += std::to_string(e.line);
+                char digits[16];
+                auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+                out.append(digits, end);
                 out += '\t';
-                out += e.oldName;
+                out += name;
                 out += '\n';
-                if (out.size() > (1 << 20)) {
-                    writeResults(out);
-                    out.clear();
-                }
-            }
+            },
+            writeResults);
+        if (!outcome.markerFound) {
+            printMessage(std::cerr, kNotPcadAscii);
+            return int(kRefused);
         }
-        writeResults(out);
         return int(kDone);
     });
 }

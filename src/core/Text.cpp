@@ -56,6 +56,17 @@ KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_key
             it->keywords.push_back(i);
         }
     }
+    if (m_groups.size() >= kTailSlots / 2) {
+        m_fast = false;
+        return;
+    }
+    m_byTail.fill(-1);
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        int slot = tailSlot(m_groups[g].tail);
+        while (m_byTail[slot] >= 0)
+            slot = (slot + 1) % kTailSlots;
+        m_byTail[slot] = static_cast<std::int8_t>(g);
+    }
 }
 
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
@@ -91,8 +102,9 @@ KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quo
         }
         if (quoteEnd < 6 || q[-1] != ' ')
             continue;
-        std::uint32_t tail = load32(q - 5);
-        for (const Group& g : m_groups) {
+        const std::uint32_t tail = load32(q - 5);
+        for (int slot = tailSlot(tail); m_byTail[slot] >= 0; slot = (slot + 1) % kTailSlots) {
+            const Group& g = m_groups[static_cast<std::size_t>(m_byTail[slot])];
             if (g.tail != tail)
                 continue;
             for (int i : g.keywords) {

@@ -86,6 +86,11 @@ class KeywordSet {
         std::vector<int> keywords;
     };
     std::vector<Group> m_groups;
+    // The groups by their tail, in open addressing: most quotes end no
+    // keyword, and are told so by one probe.
+    static constexpr int kTailSlots = 64;
+    static int tailSlot(std::uint32_t tail) { return static_cast<int>((tail * 2654435761u) >> 26); }
+    std::array<std::int8_t, kTailSlots> m_byTail{};
     bool m_fast = true;
 };
 

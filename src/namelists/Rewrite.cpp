@@ -111,7 +111,7 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
         return !piece.ctrlZ;
     };
     const unsigned threads = workerThreads();
-    const std::size_t window = std::size_t(threads) * 3;
+    const std::size_t window = std::size_t(threads) * 2;
     std::vector<Piece> slots(window);
     std::mutex mutex;
     std::condition_variable changed;
@@ -197,9 +197,11 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
 
 }  // namespace
 
-std::uint64_t Renamings::hash(std::string_view name) {
+Renamings::Renamings() : m_codepage(&activeCodepage()) {}
+
+std::uint64_t Renamings::hash(std::string_view name) const {
     // FNV-1a over the capitals, so that names equal but for case meet.
-    const Codepage& cp = activeCodepage();
+    const Codepage& cp = *m_codepage;
     std::uint64_t h = 14695981039346656037ull;
     for (char c : name) {
         h ^= static_cast<unsigned char>(cp.upper(c));
@@ -208,15 +210,25 @@ std::uint64_t Renamings::hash(std::string_view name) {
     return h;
 }
 
+bool Renamings::sameName(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && m_codepage->upper(a[i]) != m_codepage->upper(b[i]))
+            return false;
+    }
+    return true;
+}
+
 void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
     std::size_t mask = map.cells.size() - 1;
     std::size_t i = static_cast<std::size_t>(h) & mask;
     while (map.cells[i].item != 0)
         i = (i + 1) & mask;
-    map.cells[i] = Slot{h, item};
+    map.cells[i] = Slot{static_cast<std::uint32_t>(h >> 32), item};
 }
 
-Renamings::Renamings(const NameLists& lists) {
+Renamings::Renamings(const NameLists& lists) : Renamings() {
     for (int g = 0; g < kRewriteGroups; ++g) {
         // Sized once for all of the list's renamings: no table regrows.
         const Entries& entries = lists[kRewriteLists[g]].entries();
@@ -244,7 +256,7 @@ void Renamings::add(int group, std::string_view oldName, std::string_view newNam
         old.swap(map.cells);
         for (const Slot& s : old) {
             if (s.item != 0)
-                place(map, s.hash, s.item);
+                place(map, hash(map.items[s.item - 1].first), s.item);
         }
     }
     map.items.emplace_back(std::string(oldName), std::string(newName));
@@ -255,15 +267,16 @@ const std::string* Renamings::find(int group, std::string_view oldName) const {
     const Map& map = m_maps[group];
     if (map.items.empty())
         return nullptr;
-    std::uint64_t h = hash(oldName);
-    std::size_t mask = map.cells.size() - 1;
+    const std::uint64_t h = hash(oldName);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = map.cells[i];
         if (s.item == 0)
             return nullptr;
-        if (s.hash == h) {
+        if (s.tag == tag) {
             const auto& item = map.items[s.item - 1];
-            if (caseEqual(item.first, oldName))
+            if (sameName(item.first, oldName))
                 return &item.second;
         }
     }
@@ -391,12 +404,17 @@ SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
         return outcome;
     }
     const Renamings renamings(lists);
+    return saveRenamings(renamings, path, mode, {loaded, {}});
+}
 
+SaveOutcome saveRenamings(const Renamings& renamings, const std::string& path, SaveMode mode,
+                          const LoadedContent& loaded) {
+    SaveOutcome outcome;
     // Locked from here until the new text is in place: no other save can
     // come between the check and the replace.
     LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
     if (!source.exists()) {
-        if (!loaded)
+        if (!loaded.given())
             throw IoError(fs::errorText(ENOENT));
         throw IoError("File " + quoted(path) +
                       " is no longer there\rIt was moved or deleted after it was loaded; "
@@ -404,7 +422,7 @@ SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
     }
     // A copy goes by names: it is made from the file as it is now, so a file
     // that changed since the load is no reason to refuse one.
-    const bool checkContent = loaded && mode == SaveMode::Replace;
+    const bool compare = loaded.given() && mode == SaveMode::Replace;
     if (mode == SaveMode::Replace && source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
@@ -416,15 +434,19 @@ SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (checkContent && source.file().size() != loaded->size)
+    if (compare && loaded.stamp && source.file().size() != loaded.stamp->size)
         throw changed;
     std::future<ContentStamp> now;
-    if (checkContent) {
+    if (compare) {
         now = std::async(std::launch::async | std::launch::deferred,
                          [&source] { return stampOf(source.file()); });
     }
     auto check = [&] {
-        if (checkContent && now.get() != *loaded)
+        if (!loaded.given())
+            return;
+        // Called for a copy too: it may refuse what the renamings were made for.
+        const ContentStamp expected = loaded.stamp ? *loaded.stamp : loaded.await();
+        if (compare && now.get() != expected)
             throw changed;
     };
     auto write = [&](fs::OutputFile& out) {

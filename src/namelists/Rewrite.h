@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/Codepage.h"
 #include "core/ContentStamp.h"
 #include "core/LineReader.h"
 #include "core/Message.h"
@@ -31,7 +33,7 @@ constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
 // entry's new name.
 class Renamings {
   public:
-    Renamings() = default;
+    Renamings();
     explicit Renamings(const NameLists& lists);
 
     // Adds a renaming unless the kind already has one for the old name.
@@ -42,19 +44,22 @@ class Renamings {
     std::size_t size() const;
 
   private:
-    // Open addressing over a flat array of hashes: a lookup that misses
-    // touches one slot, and no node chains are walked, so many renamings
-    // cost little more per line than a few.
+    // Open addressing over a flat array of eight-byte slots (half the hash
+    // and the item), so that a lookup that misses touches one slot and many
+    // renamings cost little more per line than a few.
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint32_t tag = 0;   // the hash's upper half
         std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
     };
     struct Map {
         std::vector<Slot> cells;  // a power of two, at most half full
         std::vector<std::pair<std::string, std::string>> items;
     };
-    static std::uint64_t hash(std::string_view name);
+    std::uint64_t hash(std::string_view name) const;
+    bool sameName(std::string_view a, std::string_view b) const;
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // The capitals of the code page in force when the renamings were made.
+    const Codepage* m_codepage;
     std::array<Map, kRewriteGroups> m_maps;
 };
 
@@ -124,5 +129,20 @@ struct SaveOutcome {
 // caller's.
 SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded = std::nullopt);
+
+// The content the renamings of a save were made for: its stamp, known
+// before the save, or a call that gives it once the new text is written,
+// before anything is synced or replaced (it may throw to refuse the save;
+// nothing is then left on disk). Neither: the file was not loaded first.
+struct LoadedContent {
+    std::optional<ContentStamp> stamp;
+    std::function<ContentStamp()> await;
+    bool given() const { return stamp || await; }
+};
+
+// The file part of save(), for renamings already made: from the check that
+// the file is there on. Throws as save() does.
+SaveOutcome saveRenamings(const Renamings& renamings, const std::string& path, SaveMode mode,
+                          const LoadedContent& loaded);
 
 }  // namespace lorvane

@@ -40,9 +40,8 @@ unsigned char fold(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - 32 : c;
 }
 
-// The first eight folded bytes as one number, zero padded: ordering by it
-// agrees with compareNames wherever it differs, so the full comparison runs
-// only on ties.
+}  // namespace
+
 std::uint64_t prefixKey(std::string_view name) {
     std::uint64_t key = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -52,8 +51,6 @@ std::uint64_t prefixKey(std::string_view name) {
     }
     return key;
 }
-
-}  // namespace
 
 void sortList(NameList& list, std::size_t* follow) {
     int key = list.tag;
