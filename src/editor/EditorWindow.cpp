@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -42,7 +44,7 @@ QsciScintilla::EolMode eolModeFor(LineBreak style) {
 
 // A window of its own: no parent, so it is owned by nobody and gets its own
 // task-bar entry.
-Teform::Teform(AppServices& services, FileDialog& openDialog)
+Teform::Teform(AppServices& services, FileDialog& openDialog, const QRect& mainWindow)
     : QMainWindow(nullptr),
       WindowCommands(this, services.prompter),
       sd1(QString::fromLatin1(kSaveFilter), true),
@@ -51,8 +53,19 @@ Teform::Teform(AppServices& services, FileDialog& openDialog)
     setObjectName(QStringLiteral("eform"));
     setWindowTitle(QStringLiteral("Editor"));
     if (!restoreWindowGeometry(*this, services.settings, memory::kEditorGeometry)) {
-        move(fromDesigned(222), fromDesigned(163));
+        // Designed to stand beside the main window, which stays on top: over
+        // the text it would hide lines (and the text control paints the lines
+        // below such a window only once they are uncovered).
+        // The room the window manager's frames take, not known before a
+        // window is shown.
+        constexpr int kFrames = 8;
         resize(fromDesigned(696), fromDesigned(480));
+        int x = std::max(fromDesigned(222), mainWindow.right() + kFrames);
+        // Not beyond the screen's right edge, where it is narrow.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            x = std::max(fromDesigned(222),
+                         std::min(x, screen->availableGeometry().right() + 1 - width()));
+        move(x, fromDesigned(163));
     }
 
     se1 = new EditorControl(this);

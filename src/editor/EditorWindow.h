@@ -4,6 +4,7 @@
 // replace commands served by the search dialogs.
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -42,7 +43,9 @@ class Teform : public QMainWindow, private WindowCommands {
     Q_OBJECT
   public:
     // The open dialog is the main window's, shared with its Load command.
-    Teform(AppServices& services, FileDialog& openDialog);
+    // Unless the window's place is remembered, it opens at its designed place
+    // or, where the main window opens wider than designed, beside `mainWindow`.
+    Teform(AppServices& services, FileDialog& openDialog, const QRect& mainWindow = {});
     ~Teform() override;
 
     // The dialogs, created after this window.

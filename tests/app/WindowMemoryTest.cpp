@@ -30,7 +30,7 @@ TEST(WindowMemory, WindowsOpenAsDesignedAndComeBackAsLeft) {
     QTabBar* tabs = m.pc1->tabBar();
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << i;
-    EXPECT_EQ(e.geometry(), QRect(222, 163, 696, 480));
+    EXPECT_EQ(e.size(), QSize(696, 480));
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(m.StayOnTop1->isChecked());
 

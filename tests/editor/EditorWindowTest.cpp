@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
@@ -51,8 +52,15 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
     EXPECT_EQ(e.parent(), nullptr);
     EXPECT_FALSE(e.isVisible());
     // 696 by 480 at 222, 163 as designed, in logical pixels (no longer
-    // shrunk by 96/120, which left the windows too small for Qt's fonts).
-    EXPECT_EQ(e.pos(), QPoint(222, 163));
+    // shrunk by 96/120, which left the windows too small for Qt's fonts);
+    // beside the main window where that opened wider than designed, but
+    // not beyond the screen.
+    EXPECT_EQ(e.y(), 163);
+    EXPECT_GE(e.x(), 222);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.right() >= h.main().geometry().right() + 8 + e.width()) {
+        EXPECT_FALSE(e.geometry().intersects(h.main().geometry()));
+    }
     EXPECT_EQ(e.size(), QSize(696, 480));
 
     struct Item {
