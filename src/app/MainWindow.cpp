@@ -153,7 +153,7 @@ void Tmain::createTabs() {
     NameListView** named[kListCount] = {&lvn, &lvc, &lvcd, &lvpd, &lvp, &lvv, &lvt};
     for (int i = 0; i < kListCount; ++i) {
         ListKind kind = kAllLists[i];
-        auto* view = new NameListView(m_lists[kind]);
+        auto* view = new NameListView(lists()[kind]);
         view->setObjectName(QString::fromLatin1(kListNames[i]));
         m_views[i] = view;
         *named[i] = view;
@@ -216,11 +216,11 @@ void Tmain::setCaption(const QString& caption) {
 }
 
 void Tmain::updateModifiedMark() {
-    setWindowModified(m_lists.hasRenames());
+    setWindowModified(lists().hasRenames());
 }
 
 bool Tmain::discardRenamesAsked() {
-    if (!m_lists.hasRenames())
+    if (!lists().hasRenames())
         return true;
     return m_services.prompter.message(this, discardRenamesQuestion(pathFromQString(m_Mainfn))) ==
            Answer::Yes;
@@ -293,7 +293,7 @@ void Tmain::pc1Change(QObject*) {
 }
 
 void Tmain::ClearAllLists() {
-    m_lists.clearAll();
+    m_design.clear();
     reloadAllViews();
 }
 
@@ -340,12 +340,10 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
-    m_loadedStamp.reset();
     try {
         // In the order of each list's sort key, as sorting after the scan
         // would leave them.
-        namingFile(m_Mainfn, [&] { outcome = loadFile(pathFromQString(m_Mainfn), m_lists); });
-        m_loadedStamp = outcome.content;
+        namingFile(m_Mainfn, [&] { outcome = m_design.load(pathFromQString(m_Mainfn)); });
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;

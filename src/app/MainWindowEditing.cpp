@@ -8,7 +8,6 @@
 #include "app/MainWindow.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
-#include "namelists/Rewrite.h"
 #include "platform/QtText.h"
 #include "ui/Prompter.h"
 
@@ -65,8 +64,7 @@ void Tmain::explainListedOnly(NameListView* list) {
 void Tmain::Save1Click(QObject* Sender) {
     // A save that is refused or fails changes no list and leaves both
     // commands enabled, so the user can put things right and save again.
-    SaveOutcome outcome = save(m_lists, pathFromQString(m_Mainfn),
-                               Sender ? SaveMode::Replace : SaveMode::Copy, m_loadedStamp);
+    SaveOutcome outcome = m_design.save(Sender ? SaveMode::Replace : SaveMode::Copy);
     if (!outcome.saved()) {
         showTab(outcome.emptyName->list);
         // The commands follow the tab that is shown, as after a switch by the user.

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/EditorLines.h"
+#include "core/TextFile.h"
 #include "editor/FileOnDisk.h"
 #include "editor/Finder.h"
 #include "ui/FileDialogs.h"

@@ -10,6 +10,7 @@
 #include "core/Codepage.h"
 #include "core/NameIndex.h"
 #include "namelists/Editing.h"
+#include "namelists/LoadedDesign.h"
 #include "namelists/NameRules.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
@@ -51,7 +52,7 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
             return "map line " + std::to_string(number) + " gives a new name holding " +
                    forbiddenByteName(item.newName[at]) + ", which is not allowed";
         }
-        const std::uint32_t first = seen[static_cast<int>(item.list)].add(
+        const std::uint32_t first = seen[listIndex(item.list)].add(
             item.oldName, static_cast<std::uint32_t>(map.items.size()));
         if (first != map.items.size() && map.items[first].newName != item.newName)
             return refusal("gives an old name a second new name");
@@ -70,7 +71,7 @@ struct Missing {
 
 int rewriteGroup(ListKind list) {
     for (int g = 0; g < kRewriteGroups; ++g) {
-        if (kRewriteLists[g] == list)
+        if (kRewriteLists[static_cast<std::size_t>(g)] == list)
             return g;
     }
     return -1;
@@ -89,15 +90,16 @@ bool changes(const RenameMap::Item& item) {
     return item.newName != item.oldName;
 }
 
-// Loading the lists, renaming their entries and saving, one after another:
-// for the maps whose refusal names a row of a list.
-MapSaveOutcome saveThroughLists(const std::string& path, const RenameMap& map, SaveMode mode) {
+// Loading the lists, renaming their entries and staging their save, one
+// after another: for the maps whose refusal names a row of a list.
+MapSaveOutcome stageThroughLists(const std::string& path, const RenameMap& map, SaveMode mode,
+                                 std::optional<StagedSave>& staged) {
     MapSaveOutcome outcome;
-    NameLists lists;
+    LoadedDesign design;
+    // By old name ascending, as the window lists them right after start.
     for (ListKind kind : kAllLists)
-        lists[kind].tag = 2;
-    ScanOutcome loaded = loadFile(path, lists);
-    if (!loaded.markerFound) {
+        design.lists()[kind].tag = 2;
+    if (!design.load(path).markerFound) {
         outcome.markerFound = false;
         return outcome;
     }
@@ -105,31 +107,37 @@ MapSaveOutcome saveThroughLists(const std::string& path, const RenameMap& map, S
     items.reserve(map.items.size());
     for (const RenameMap::Item& i : map.items)
         items.push_back({i.list, std::string(i.oldName), std::string(i.newName)});
-    std::size_t missing = renameByOldNames(lists, items);
+    std::size_t missing = renameByOldNames(design.lists(), items);
     if (missing != std::string::npos) {
         outcome.missing = missing;
         return outcome;
     }
-    outcome.save = save(lists, path, mode, loaded.content);
+    if (std::optional<SaveOutcome> refused = prepareSave(design.lists())) {
+        outcome.save = *refused;
+        return outcome;
+    }
+    staged.emplace(design.lists(), path, mode, design.content());
     return outcome;
 }
 
 }  // namespace
 
-MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMode mode) {
+MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveMode mode,
+                            std::optional<StagedSave>& staged) {
+    staged.reset();
     const auto& items = map.items;
     // An empty new name is refused by the row of the entry that would take
     // it, which only the lists can tell.
     for (const RenameMap::Item& i : items) {
         if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
-            return saveThroughLists(path, map, mode);
+            return stageThroughLists(path, map, mode, staged);
     }
     // Each old name stands for the first item that gives it, per list.
     std::array<NameIndex, kListCount> index;
     std::vector<std::uint32_t> first(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        first[i] = index[static_cast<int>(items[i].list)].add(items[i].oldName,
-                                                              static_cast<std::uint32_t>(i));
+        first[i] =
+            index[listIndex(items[i].list)].add(items[i].oldName, static_cast<std::uint32_t>(i));
     // Where each such item's old name is first declared: part and line.
     constexpr std::uint64_t kNowhere = UINT64_MAX;
     std::vector<std::atomic<std::uint64_t>> declared(items.size());
@@ -140,7 +148,7 @@ MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMo
         return scanDeclarations(
             path, true,
             [&](std::size_t part, ListKind list, std::string_view name, int line) {
-                std::uint32_t i = index[static_cast<int>(list)].find(name);
+                std::uint32_t i = index[listIndex(list)].find(name);
                 if (i == NameIndex::kNone)
                     return;
                 const std::uint64_t at = (std::uint64_t(part) << 32) | std::uint32_t(line);
@@ -195,10 +203,11 @@ MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMo
                 const int g = rewriteGroup(items[i].list);
                 if (g < 0 || first[i] != i || !changes(items[i]))
                     continue;
+                const auto group = static_cast<std::size_t>(g);
                 keys.push_back(caseKey(items[i].oldName));
-                if (spellings[g].add(keys.back(), static_cast<std::uint32_t>(i)) != i)
+                if (spellings[group].add(keys.back(), static_cast<std::uint32_t>(i)) != i)
                     needLines = true;
-                changed[g].push_back(static_cast<std::uint32_t>(i));
+                changed[group].push_back(static_cast<std::uint32_t>(i));
             }
         }
         // A file that is one long line is held whole by the reading for
@@ -215,10 +224,10 @@ MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMo
         }
         Renamings renamings;
         for (int g = 0; g < kRewriteGroups; ++g) {
-            for (std::uint32_t i : changed[g])
+            for (std::uint32_t i : changed[static_cast<std::size_t>(g)])
                 renamings.add(g, items[i].oldName, items[i].newName);
         }
-        outcome.save = saveRenamings(renamings, path, mode, {std::nullopt, awaitScan});
+        staged.emplace(renamings, path, mode, LoadedContent{std::nullopt, awaitScan});
     } catch (...) {
         // A refusal of the lists, or a failure to read the file, comes
         // before anything the save met.
@@ -234,6 +243,14 @@ MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMo
         }
         std::rethrow_exception(saveError);
     }
+    return outcome;
+}
+
+MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMode mode) {
+    std::optional<StagedSave> staged;
+    MapSaveOutcome outcome = stageWithMap(path, map, mode, staged);
+    if (staged)
+        outcome.save.message = staged->commit();
     return outcome;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "namelists/NameList.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 
 namespace lorvane {
 
@@ -42,10 +42,15 @@ struct MapSaveOutcome {
     SaveOutcome save;  // when both of the above let the save go on
 };
 
-// The save of `path` with the map's renamings. The file is read for its
-// declarations while its new text is already being written; nothing takes
-// the file's place before they are known to allow it. Throws as save()
-// does, an error reading the file first.
+// The save of `path` with the map's renamings up to its staged text (see
+// StagedSave). The file is read for its declarations while its new text is
+// already being written; the text is synced only once they are known to
+// allow it. When nothing refused the save, `staged` holds the text, to be
+// put in place by its commit(). Throws as StagedSave does, an error reading
+// the file first.
+MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveMode mode,
+                            std::optional<StagedSave>& staged);
+// stageWithMap(), then the commit at once.
 MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMode mode);
 
 }  // namespace lorvane

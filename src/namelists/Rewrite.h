@@ -1,67 +1,14 @@
 #pragma once
-// The save: the checks on the lists, the rewrite of every line with the new
-// names, and the safe replace of the loaded file.
+// The rewrite: every line of a file with the names of the renaming table.
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "core/Codepage.h"
-#include "core/ContentStamp.h"
 #include "core/LineReader.h"
-#include "core/Message.h"
-#include "namelists/NameList.h"
+#include "namelists/RenameTable.h"
 
 namespace lorvane {
-
-// The five kinds of name the rewrite changes, each with its own keywords.
-constexpr int kRewriteGroups = 5;
-constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
-    ListKind::Nets, ListKind::Comps, ListKind::Pads, ListKind::Vias, ListKind::Text};
-
-// Old name to new name, per kind, for the entries whose new name differs
-// from the old. Old names are looked up as whole texts without regard to
-// letter case (the code page's capitals). Where a list holds several old names equal but for letter
-// case (say nets "gnd" and "GND"), one renaming stands for all of them: that of the first such
-// entry, in the list's order, whose name changed; every spelling of either name then gets that
-// entry's new name.
-class Renamings {
-  public:
-    Renamings();
-    explicit Renamings(const NameLists& lists);
-
-    // Adds a renaming unless the kind already has one for the old name.
-    void add(int group, std::string_view oldName, std::string_view newName);
-    // The new name for an old name, or nullptr.
-    const std::string* find(int group, std::string_view oldName) const;
-    bool empty(int group) const { return m_maps[group].items.empty(); }
-    std::size_t size() const;
-
-  private:
-    // Open addressing over a flat array of eight-byte slots (half the hash
-    // and the item), so that a lookup that misses touches one slot and many
-    // renamings cost little more per line than a few.
-    struct Slot {
-        std::uint32_t tag = 0;   // the hash's upper half
-        std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
-    };
-    struct Map {
-        std::vector<Slot> cells;  // a power of two, at most half full
-        std::vector<std::pair<std::string, std::string>> items;
-    };
-    std::uint64_t hash(std::string_view name) const;
-    bool sameName(std::string_view a, std::string_view b) const;
-    static void place(Map& map, std::uint64_t h, std::uint32_t item);
-    // The capitals of the code page in force when the renamings were made.
-    const Codepage* m_codepage;
-    std::array<Map, kRewriteGroups> m_maps;
-};
 
 // Replaces, on one line, the name after the first keyword of each group that
 // occurs in it (groups in order, each on the line as the earlier ones left
@@ -82,67 +29,5 @@ void rewriteFile(const std::string& path, LineWriter& out, const Renamings& rena
 // The same in memory, for tests and fuzzing; text after a Ctrl+Z is left
 // out here, not refused.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
-
-// The first entry with an empty new name, lists that Save writes in tab
-// order.
-struct EmptyName {
-    ListKind list;
-    std::size_t row;  // 0-based
-};
-std::optional<EmptyName> findEmptyName(const NameLists& lists);
-// "Error in line N\rEmpty names are not allowed"
-std::string emptyNameMessage(std::size_t row);
-
-// Asked before new names that were not saved are thrown away (by a load, a
-// drop, a file handed over by a second start, the repeat check, or the end
-// of the program): Yes discards them, No keeps them.
-Message discardRenamesQuestion(const std::string& path);
-
-// The output of a save: the loaded file's path followed by ".pcb".
-std::string rewrittenPath(const std::string& path);
-
-enum class SaveMode {
-    Replace,  // "&Save": the rewritten file takes the loaded file's place
-    Copy      // "Save a copy": the rewritten file stays beside it
-};
-
-struct SaveOutcome {
-    // Set when a name check refused the save (an empty name, or one holding
-    // a byte no name may hold); nothing was written.
-    std::optional<EmptyName> emptyName;
-    // The box to show: the refusal, or the report of the completed save.
-    Message message;
-    bool saved() const { return !emptyName; }
-};
-
-// Every step of a save of `path` with the renamings in `lists` (the entries
-// of the five written lists whose new name differs from the old): an empty
-// new name refuses the save, as does one holding a byte no name may hold;
-// then the rewritten text goes through the safe replace (core/SafeReplace.h):
-// for Replace into the place of `path` (of the file a link given as `path`
-// leads to), for Copy into the place of `path` + ".pcb", which must be a
-// regular file if it is there. A vanished file is refused. For Replace, when
-// `loaded` is given, so is a file whose content is no longer the loaded one,
-// and a read-only file; a copy is made from the file as it is now. Throws
-// IoError with the user's text when anything fails; `path` is then
-// unchanged. The lists are never changed; clearing them after a save is the
-// caller's.
-SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<ContentStamp>& loaded = std::nullopt);
-
-// The content the renamings of a save were made for: its stamp, known
-// before the save, or a call that gives it once the new text is written,
-// before anything is synced or replaced (it may throw to refuse the save;
-// nothing is then left on disk). Neither: the file was not loaded first.
-struct LoadedContent {
-    std::optional<ContentStamp> stamp;
-    std::function<ContentStamp()> await;
-    bool given() const { return stamp || await; }
-};
-
-// The file part of save(), for renamings already made: from the check that
-// the file is there on. Throws as save() does.
-SaveOutcome saveRenamings(const Renamings& renamings, const std::string& path, SaveMode mode,
-                          const LoadedContent& loaded);
 
 }  // namespace lorvane

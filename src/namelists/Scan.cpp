@@ -6,9 +6,9 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
+#include "core/Error.h"
 #include "core/FileSystem.h"
 #include "core/Parallel.h"
 #include "core/Text.h"
@@ -194,17 +194,18 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
             Findings::Part& part = found.parts[k];
             if (part.names.size() + name.size() > UINT32_MAX)
-                throw std::length_error("names too long");
-            part.lists[static_cast<int>(list)].push_back(
-                {prefixKey(name), static_cast<std::uint32_t>(part.names.size()),
-                 static_cast<std::uint32_t>(name.size()), line});
+                throw FormatError("File \"" + fileNamePart(path) +
+                                  "\" holds names too long to list");
+            part.lists[listIndex(list)].push_back({prefixKey(name),
+                                                   static_cast<std::uint32_t>(part.names.size()),
+                                                   static_cast<std::uint32_t>(name.size()), line});
             part.names.append(name);
         },
         [&](std::size_t k) {
             // Each part puts its names in order on its own, and gives back
             // the room its arrays grew into, while the others are read.
             Findings::Part& part = found.parts[k];
-            for (int l = 0; l < kListCount; ++l) {
+            for (std::size_t l = 0; l < kAllLists.size(); ++l) {
                 auto& names = part.lists[l];
                 names.shrink_to_fit();
                 if (keys[l] != 0) {
@@ -231,7 +232,7 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
 // into pieces that can be visited side by side.
 class MergedList {
   public:
-    MergedList(const Findings& found, int list, int key)
+    MergedList(const Findings& found, std::size_t list, int key)
         : m_found(found), m_list(list), m_key(key) {
         const std::size_t runs = found.parts.size();
         for (const Findings::Part& p : found.parts)
@@ -332,7 +333,7 @@ class MergedList {
     }
 
     const Findings& m_found;
-    int m_list;
+    std::size_t m_list;
     int m_key;
     std::size_t m_size = 0;
     std::vector<std::size_t> m_cuts;  // per piece boundary, per run
@@ -342,13 +343,13 @@ class MergedList {
 // Appends what was found to the lists, each in the order of keys[list].
 void fillLists(const Findings& found, const std::array<int, kListCount>& keys, NameLists& lists) {
     struct Task {
-        int list;
+        std::size_t list;
         std::size_t piece;
     };
     std::vector<std::unique_ptr<MergedList>> merged;
     std::vector<Task> tasks;
     std::array<std::size_t, kListCount> before{};
-    for (int l = 0; l < kListCount; ++l) {
+    for (std::size_t l = 0; l < kAllLists.size(); ++l) {
         merged.push_back(std::make_unique<MergedList>(found, l, keys[l]));
         for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
             tasks.push_back({l, p});
@@ -375,7 +376,7 @@ void fillLists(const Findings& found, const std::array<int, kListCount>& keys, N
 
 std::array<int, kListCount> keysOf(const NameLists& lists) {
     std::array<int, kListCount> keys{};
-    for (int l = 0; l < kListCount; ++l)
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
         keys[l] = lists[kAllLists[l]].tag;
     return keys;
 }
@@ -423,7 +424,7 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
     // order.
     const std::size_t window = workerThreads();
     std::vector<std::string> texts(window);
-    for (int l = 0; l < kListCount; ++l) {
+    for (std::size_t l = 0; l < kAllLists.size(); ++l) {
         const MergedList list(found, l, key);
         const ListKind kind = kAllLists[l];
         for (std::size_t first = 0; first < list.pieces(); first += window) {

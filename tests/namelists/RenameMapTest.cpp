@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "core/Error.h"
+#include "core/FileSystem.h"
 #include "namelists/Editing.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
@@ -129,6 +131,42 @@ TEST(RenameMap, RefusalsOfTheListsComeBeforeThoseOfTheSave) {
     EXPECT_EQ(got.save.message.text, "Error in line 2\rEmpty names are not allowed");
     EXPECT_EQ(test::readFile(path), board);
     EXPECT_FALSE(std::filesystem::exists(path + ".pcb"));
+}
+
+// Several files renamed with one map: each text is written and synced, and
+// its declarations checked, before any takes its file's place.
+TEST(RenameMap, StagedTextsAreAllSyncedBeforeAnyReplace) {
+    test::TempDir dir;
+    const std::string board = "ACCEL_ASCII\r\n(net \"A\"\r\n(pad (netNameRef \"A\"))\r\n";
+    const std::string a = dir.write("a.pcb", board);
+    const std::string b = dir.write("b.pcb", board);
+    const RenameMap map = mapOf("nets\tA\tB\n");
+    std::vector<fs::Op> ops;
+    fs::setTraceHook([&](fs::Op op, const std::string&, const std::string&) { ops.push_back(op); });
+    {
+        std::optional<StagedSave> stagedA, stagedB;
+        EXPECT_FALSE(stageWithMap(a, map, SaveMode::Replace, stagedA).missing);
+        EXPECT_FALSE(stageWithMap(b, map, SaveMode::Replace, stagedB).missing);
+        ASSERT_TRUE(stagedA && stagedB);
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), fs::Op::Sync), 2);
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), fs::Op::Replace), 0);
+        EXPECT_EQ(test::readFile(a), board);
+        EXPECT_EQ(test::readFile(b), board);
+
+        EXPECT_EQ(stagedA->commit(), Message::info("File \"a.pcb\"\rwas rewritten."));
+        EXPECT_EQ(test::readFile(a), "ACCEL_ASCII\r\n(net \"B\"\r\n(pad (netNameRef \"B\"))\r\n");
+        EXPECT_EQ(test::readFile(b), board);
+    }
+    fs::setTraceHook({});
+    // Never committed: the text of b went with it.
+    EXPECT_EQ(test::readFile(b), board);
+    EXPECT_EQ(test::filesIn(dir), 2u);
+
+    // A refusal of the declarations stages nothing.
+    std::optional<StagedSave> staged;
+    EXPECT_TRUE(stageWithMap(b, mapOf("nets\tZ\tY\n"), SaveMode::Copy, staged).missing);
+    EXPECT_FALSE(staged);
+    EXPECT_EQ(test::filesIn(dir), 2u);
 }
 
 }  // namespace

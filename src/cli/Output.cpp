@@ -1,50 +1,16 @@
-#include "cli/Cli.h"
+#include "cli/Output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
-#include "namelists/Scan.h"
 
 namespace lorvane::cli {
-
-Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions,
-           const std::vector<std::string>& flags) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
-            std::string name = w.substr(2);
-            if (std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end()) {
-                if (i + 1 >= words.size()) {
-                    m_error = "option " + w + " needs a value";
-                    return;
-                }
-                m_values[name] = words[++i];
-            } else if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-                m_flags.push_back(name);
-            } else {
-                m_error = "unknown option " + w;
-                return;
-            }
-        } else {
-            m_positional.push_back(w);
-        }
-    }
-}
-
-bool Args::flag(const std::string& name) const {
-    return std::find(m_flags.begin(), m_flags.end(), name) != m_flags.end();
-}
-
-std::optional<std::string> Args::value(const std::string& name) const {
-    auto it = m_values.find(name);
-    if (it == m_values.end())
-        return std::nullopt;
-    return it->second;
-}
 
 namespace {
 
@@ -69,6 +35,8 @@ class OutputError : public std::exception {
 };
 
 void put(std::string_view bytes, const std::string& unprinted) {
+    if (bytes.empty())
+        return;  // an empty view may point nowhere, which fwrite may not be given
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         throw OutputError(errno, unprinted);
@@ -78,6 +46,13 @@ void flushResults(const std::string& unprinted) {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw OutputError(errno, unprinted);
+}
+
+Exit bug(const std::string& what) {
+    printMessage(std::cerr, errorBoxText("Internal error: " + what +
+                                         "\rThis is a bug in lorvane-cli, not a fault of the "
+                                         "input; please report it"));
+    return Exit::Bug;
 }
 
 }  // namespace
@@ -96,9 +71,9 @@ void printResult(const std::string& text) {
     flushResults(shown);
 }
 
-int runReported(const std::function<int()>& body) {
+Exit runReported(const std::function<Exit()>& body) {
     try {
-        int code = body();
+        Exit code = body();
         flushResults({});
         return code;
     } catch (const OutputError& e) {
@@ -109,39 +84,21 @@ int runReported(const std::function<int()>& body) {
                                       (e.error() ? fs::errorText(e.error()) : "I/O error")));
             std::cerr << e.unprinted();
         }
-        return kIoFailure;
+        return Exit::IoFailure;
     } catch (const IoError& e) {
         printMessage(std::cerr, errorBoxText(e.what()));
-        return kIoFailure;
+        return Exit::IoFailure;
     } catch (const std::bad_alloc&) {
         printMessage(std::cerr, "Out of memory.");
-        return kIoFailure;
-    } catch (const std::exception& e) {
+        return Exit::IoFailure;
+    } catch (const Error& e) {
         printMessage(std::cerr, errorBoxText(e.what()));
-        return kRefused;
+        return Exit::Refused;
+    } catch (const std::exception& e) {
+        return bug(e.what());
+    } catch (...) {
+        return bug("an exception of unknown type");
     }
-}
-
-bool singleFile(const Args& args, std::string& file) {
-    if (args.positional().size() != 1) {
-        std::cerr << "expected exactly one FILE\n";
-        return false;
-    }
-    file = args.positional().front();
-    return true;
-}
-
-bool loadLists(const std::string& file, NameLists& lists, std::optional<ContentStamp>* content) {
-    for (ListKind kind : kAllLists)
-        lists[kind].tag = 2;
-    ScanOutcome outcome = loadFile(file, lists, content != nullptr);
-    if (content)
-        *content = outcome.content;
-    if (!outcome.markerFound) {
-        printMessage(std::cerr, kNotPcadAscii);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace lorvane::cli
