@@ -153,6 +153,8 @@ Layout layoutOf(std::string_view text, std::string_view key) {
     return layout;
 }
 
+// By hand: the standard library's converters (std::codecvt) are deprecated,
+// and one character's encoding is all the values need.
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

@@ -16,7 +16,6 @@ class FileOnDisk {
   public:
     // The file at `path` holds the bytes with this stamp now.
     void note(const QString& path, const ContentStamp& stamp);
-    void forget() { m_noted.reset(); }
     // True when the file at `path` is there, readable, and holds other bytes
     // than were noted for it. Nothing noted for the path: false.
     bool changed(const QString& path);

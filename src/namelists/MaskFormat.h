@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Error.h"
 
@@ -19,7 +20,8 @@ inline constexpr const char* kRenamingErrorText =
 // above; the detail says what went wrong, for a front end that shows it.
 class RenamingError : public Error {
   public:
-    explicit RenamingError(std::string detail) : Error(kRenamingErrorText), m_detail(detail) {}
+    explicit RenamingError(std::string detail)
+        : Error(kRenamingErrorText), m_detail(std::move(detail)) {}
     // "Directive \"%d\" at character 1 of the mask: type d takes the counter
     // (argument 1), not argument 0"
     const std::string& detail() const { return m_detail; }
