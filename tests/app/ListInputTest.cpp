@@ -3,9 +3,12 @@
 // click keeps the user's place.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <tuple>
 #include <vector>
 
@@ -114,7 +117,7 @@ TEST(ListInput, ARefusedEditStopsTheCommandThatEndedIt) {
     EXPECT_EQ(b.newName(m.lvn, 1), "CLK");
 }
 
-TEST(ListInput, AnEditInProgressEndsBeforeLoadAndClose) {
+TEST(ListInput, AnEditInProgressEndsBeforeLoadADropAndClose) {
     ShownBoard b;
     Tmain& m = b.m();
     QLineEdit* editor = test::openEditorByClicks(m.lvn, 1);
@@ -125,6 +128,25 @@ TEST(ListInput, AnEditInProgressEndsBeforeLoadAndClose) {
     QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(b.newName(m.lvn, 1), "CLOCK");
     EXPECT_TRUE(b.h.prompter.fileRequests.empty());
+    EXPECT_TRUE(b.h.prompter.allUsed());
+
+    // A file dropped onto the window: the edit ends, then the question comes.
+    editor = test::openEditorByClicks(m.lvn, 0);
+    ASSERT_NE(editor, nullptr);
+    test::typeText(editor, QStringLiteral("a2"));
+    b.h.prompter.answerMessage(Answer::No);
+    const std::string other = b.h.dir.write("other.pcb", "ACCEL_ASCII\r\n(net \"OTHER\"\r\n");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(pathToQString(other))});
+    // The drop goes to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&m, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&m, &drop);
+    EXPECT_FALSE(m.lvn->isEditing());
+    EXPECT_EQ(b.newName(m.lvn, 0), "A2");
+    EXPECT_EQ(m.Mainfn(), pathToQString(b.path));
     EXPECT_TRUE(b.h.prompter.allUsed());
 
     editor = test::openEditorByClicks(m.lvn, 0);
