@@ -205,6 +205,7 @@ TEST(ListInput, DefinitionsTakeNoNewNameAndSayWhy) {
         EXPECT_TRUE(b.h.prompter.inputs.empty());
         EXPECT_EQ(m.statusBar()->currentMessage(), why);
         EXPECT_EQ(b.newName(view, 0), name);
+        EXPECT_FALSE(m.Pastewholelistfromclipboard->isEnabled());
     }
     EXPECT_TRUE(b.h.prompter.messages.empty());
 }
