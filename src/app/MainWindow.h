@@ -188,7 +188,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
-    bool m_editRefused = false;  // the last in-place edit that ended was refused
+    bool m_editRefused = false;              // the last in-place edit that ended was refused
     std::vector<std::string> m_recentFiles;  // UTF-8 paths
     std::vector<QAction*> m_recentActions;
     QAction* m_recentEnd = nullptr;  // the separator after them
