@@ -109,12 +109,12 @@ std::optional<DesignRefusal> prepareDesignSave(std::vector<LoadedDesign>& design
     return std::nullopt;
 }
 
-std::string rewrittenText(const LoadedDesign& design) {
-    const std::string input = readWhole(design.path());
+SavePreview previewSave(const LoadedDesign& design) {
+    SavePreview preview{readWhole(design.path()), {}};
     const Renamings renamings(design.lists());
-    LineReader reader = LineReader::fromMemory(input);
-    std::string out;
-    out.reserve(input.size() + input.size() / 64);
+    LineReader reader = LineReader::fromMemory(preview.before);
+    std::string& out = preview.after;
+    out.reserve(preview.before.size() + preview.before.size() / 64);
     std::string_view line;
     LongText scratch;
     while (reader.next(line)) {
@@ -122,7 +122,7 @@ std::string rewrittenText(const LoadedDesign& design) {
         out += lineEndBytes(reader.lineEnd());
     }
     refuseTextAfterCtrlZ(reader, design.path());
-    return out;
+    return preview;
 }
 
 std::vector<Message> saveDesigns(std::vector<LoadedDesign>& designs, SaveMode mode) {

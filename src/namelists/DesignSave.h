@@ -9,7 +9,7 @@
 //   loadDesigns(paths)            every file loaded, or the refusal
 //   renameAcross(designs, items)  each file's entries renamed
 //   prepareDesignSave(designs)    the name checks of a save, per file
-//   then either saveDesigns(designs, mode) or rewrittenText(designs[i]).
+//   then either saveDesigns(designs, mode) or previewSave(designs[i]).
 
 #include <cstddef>
 #include <optional>
@@ -55,10 +55,14 @@ RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
 // prefixed with the file's path when there are several, or nothing.
 std::optional<DesignRefusal> prepareDesignSave(std::vector<LoadedDesign>& designs);
 
-// After prepareDesignSave(): the text the save would give the design's
-// file, read and rewritten in memory; nothing is written. Throws IoError,
-// and FormatError as the save does for text after a Ctrl+Z.
-std::string rewrittenText(const LoadedDesign& design);
+// A file's text as it is and as the save would write it.
+struct SavePreview {
+    std::string before, after;
+};
+// After prepareDesignSave(): the design's file read and rewritten in
+// memory; nothing is written. Throws IoError, and FormatError as the save
+// does for text after a Ctrl+Z.
+SavePreview previewSave(const LoadedDesign& design);
 
 // After prepareDesignSave(): stages the save of every design (each file
 // locked from its changed-since-load check until its replace), then puts

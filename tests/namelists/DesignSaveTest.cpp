@@ -35,7 +35,7 @@ TEST(DesignSave, AnItemAppliesToEveryFileThatHoldsItsOldName) {
     // The board declares no component: its node keeps U1, as a save of
     // the board alone would leave it.
     const std::string board = "ACCEL_ASCII\n(net \"N1\"\n(net \"N2\"\n(node \"U1\" \"1\")\n";
-    EXPECT_EQ(rewrittenText(d.designs[1]), board);
+    EXPECT_EQ(previewSave(d.designs[1]).after, board);
     EXPECT_EQ(saveDesigns(d.designs, SaveMode::Replace).size(), 2u);
     EXPECT_EQ(test::readFile(d.paths[0]), "ACCEL_ASCII\r\n(net \"N1\"\r\n(compInst \"IC1\"\r\n");
     EXPECT_EQ(test::readFile(d.paths[1]), board);
@@ -63,8 +63,8 @@ TEST(DesignSave, AFailingReplaceSaysWhatWasDoneAndKeepsTheRest) {
     Design d({{"a.sch", kSchematic}, {"b.pcb", kBoard}, {"c.pcb", kBoard}});
     renameAcross(d.designs, {{ListKind::Nets, "A", "N1"}});
     ASSERT_FALSE(prepareDesignSave(d.designs));
-    const std::string newA = rewrittenText(d.designs[0]);
-    const std::string newC = rewrittenText(d.designs[2]);
+    const std::string newA = previewSave(d.designs[0]).after;
+    const std::string newC = previewSave(d.designs[2]).after;
     int replaces = 0;
     std::string text;
     {
