@@ -1,5 +1,6 @@
 #include "namelists/DesignSave.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -59,6 +60,8 @@ std::optional<DesignRefusal> loadDesigns(const std::vector<std::string>& paths,
             if (!designs[i].load(paths[i]).markerFound)
                 return DesignRefusal{
                     i, (paths.size() > 1 ? paths[i] + ": " : std::string()) + kNotPcadAscii};
+        } catch (const fs::NotAFileError&) {
+            throw;  // its text names the file already
         } catch (const IoError& e) {
             throw IoError("Cannot read " + quoted(paths[i]) + ": " + e.what());
         }
