@@ -202,6 +202,18 @@ TEST(CliDesignRename, ADiffNamesAPathOutsideTheFolderFromTheRoot) {
     EXPECT_TRUE(r.out.starts_with("--- a/" + name + "\n+++ b/" + name + "\n@@ -1,5 +1,5 @@\n"))
         << r.out;
     EXPECT_EQ(test::readFile(p.sch), kSchematic);
+    // A path that leads above the folder the command runs in is given
+    // from the root too; one below it as given, made plain.
+    stdfs::create_directories(p.dir.path() / "sub");
+    const std::string out = p.dir.file("out");
+    ASSERT_EQ(runIn(p.dir.path() / "sub",
+                    "rename --dry-run --map ../map ../s.sch ./../sub/../b.pcb", out),
+              0);
+    const std::string board = stdfs::path(p.pcb).relative_path().generic_string();
+    EXPECT_NE(test::readFile(out).find("--- a/" + board + "\n+++ b/" + board + "\n"),
+              std::string::npos);
+    ASSERT_EQ(runIn(p.dir.path(), "rename --dry-run --map map ./sub/.././s.sch", out), 0);
+    EXPECT_TRUE(test::readFile(out).starts_with("--- a/s.sch\n+++ b/s.sch\n"));
 }
 
 TEST(CliDesignRename, AReplaceThatFailsPartWaySaysExactlyWhatWasDone) {
@@ -217,7 +229,6 @@ TEST(CliDesignRename, AReplaceThatFailsPartWaySaysExactlyWhatWasDone) {
     };
     const std::vector<std::string> args = {"rename", "--map", map, a, b, c};
     prepare();
-    const std::string newBoard = runCli({"rename", "--dry-run", "--map", map, b}).out;
     test::FaultyCliRun clean = test::runCliFailingAt(0, args);
     ASSERT_EQ(clean.result.exitCode, 0) << clean.result.err;
     const std::string newSchematic = test::readFile(a);
@@ -247,7 +258,6 @@ TEST(CliDesignRename, AReplaceThatFailsPartWaySaysExactlyWhatWasDone) {
     EXPECT_EQ(test::readFile(c), kBoard);
     EXPECT_EQ(test::readFile(b + ".pcb"), newBoardText);
     EXPECT_EQ(test::readFile(c + ".pcb"), newBoardText);
-    EXPECT_NE(newBoard, "");
 }
 
 }  // namespace
