@@ -1,6 +1,7 @@
 // Several files renamed as one design, the preview of a rename as a unified
 // diff, and a replace that fails part way through a set.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
