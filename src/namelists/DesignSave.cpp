@@ -100,7 +100,7 @@ RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
     return result;
 }
 
-std::optional<DesignRefusal> prepareDesignSave(std::vector<LoadedDesign>& designs) {
+std::optional<DesignRefusal> prepareDesignSave(const std::vector<LoadedDesign>& designs) {
     for (std::size_t d = 0; d < designs.size(); ++d) {
         if (std::optional<SaveOutcome> refused = prepareSave(designs[d].lists())) {
             std::string text = refused->message.text;
