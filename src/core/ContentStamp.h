@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/FileSystem.h"
 
@@ -51,5 +52,7 @@ class RangeHasher : public fs::ReadObserver {
 // (the position of read() stays where it is), on sideThreads(): it is taken
 // while the file's new text is written. Throws IoError.
 ContentStamp stampOf(const fs::InputFile& file);
+// The stamp a file holding these bytes has: what a writer leaves on disk.
+ContentStamp stampOfBytes(std::string_view bytes);
 
 }  // namespace lorvane
