@@ -21,7 +21,6 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
     map.items.clear();
     map.firstItems.fill(NameIndex());
     const std::string_view all = map.text;
-    map.items.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     std::size_t start = 0;
     for (std::size_t number = 1; start < all.size(); ++number) {
         std::size_t end = all.find('\n', start);
