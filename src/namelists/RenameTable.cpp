@@ -68,13 +68,14 @@ void Renamings::reserve(int group, std::size_t count) {
 }
 
 bool Renamings::add(int group, std::string_view oldName, std::string_view newName) {
-    if (find(group, oldName))
-        return false;
     Map& map = groupMap(group);
+    const std::uint64_t h = hash(oldName);
+    if (!map.items.empty() && findHashed(map, h, oldName))
+        return false;
     if ((map.items.size() + 1) * 2 > map.cells.size())
         reserve(group, std::max<std::size_t>(8, map.items.size() * 2));
     map.items.emplace_back(std::string(oldName), std::string(newName));
-    place(map, hash(oldName), static_cast<std::uint32_t>(map.items.size()));
+    place(map, h, static_cast<std::uint32_t>(map.items.size()));
     return true;
 }
 
@@ -82,7 +83,11 @@ const std::string* Renamings::find(int group, std::string_view oldName) const {
     const Map& map = groupMap(group);
     if (map.items.empty())
         return nullptr;
-    const std::uint64_t h = hash(oldName);
+    return findHashed(map, hash(oldName), oldName);
+}
+
+const std::string* Renamings::findHashed(const Map& map, std::uint64_t h,
+                                         std::string_view oldName) const {
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {

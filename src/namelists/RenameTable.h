@@ -58,6 +58,8 @@ class Renamings {
     std::uint64_t hash(std::string_view name) const;
     bool sameName(std::string_view a, std::string_view b) const;
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // find() for a name of hash `h`, in a map with items.
+    const std::string* findHashed(const Map& map, std::uint64_t h, std::string_view oldName) const;
     // The capitals of the code page in force when the renamings were made.
     const Codepage* m_codepage;
     std::array<Map, kRewriteGroups> m_maps;
