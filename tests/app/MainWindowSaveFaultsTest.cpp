@@ -83,9 +83,8 @@ struct LoadedBoard {
     std::string path;
     std::string output;
     LoadedBoard() {
-        path = h.dir.write("board.pcb", kBoard);
+        path = h.startWith("board.pcb", kBoard);
         output = path + ".pcb";
-        h.start({pathToQString(path)});
         rename();
     }
     Tmain& m() { return h.main(); }

@@ -7,7 +7,6 @@
 #include "app/MainWindow.h"
 #include "editor/EditorControl.h"
 #include "editor/EditorWindow.h"
-#include "platform/QtText.h"
 #include "support/GuiHarness.h"
 #include "support/ListInput.h"
 
@@ -32,8 +31,7 @@ struct SavedUnderTheEditor {
     test::GuiHarness h;
     std::string path;
     SavedUnderTheEditor(bool editFirst) {
-        path = h.dir.write("board.pcb", kBoard);
-        h.start({pathToQString(path)});
+        path = h.startWith("board.pcb", kBoard);
         activate(m());
         test::doubleClickRow(m().lvn, 0);
         EXPECT_TRUE(e().isVisible());
