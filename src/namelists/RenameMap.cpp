@@ -143,8 +143,10 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         d.store(kNowhere, std::memory_order_relaxed);
     std::vector<int> partLines;
     std::future<ScanOutcome> scanned = std::async(std::launch::async, [&] {
+        // A copy is made from the file as it is now, whatever it held when
+        // read: only a replace compares the stamps, and only it pays for one.
         return scanDeclarations(
-            path, true,
+            path, mode == SaveMode::Replace,
             [&](std::size_t part, ListKind list, std::string_view name, int line) {
                 std::uint32_t i = map.firstItems[listIndex(list)].find(name);
                 if (i == NameIndex::kNone)
@@ -179,7 +181,7 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
             if (at == kNowhere || (at >> 32) >= partLines.size())
                 throw Missing{i};
         }
-        return *verdict->content;
+        return verdict->content ? *verdict->content : ContentStamp{};
     };
     auto lineOf = [&](std::uint32_t i) {
         const std::uint64_t at = declared[i].load();
