@@ -37,6 +37,27 @@ ListKind scanKeywordList(int index) {
     return kTargets[index];
 }
 
+std::vector<std::string_view> declarationKeywords() {
+    std::vector<std::string_view> keywords;
+    for (int k = 0; k < scanKeywords().size(); ++k)
+        keywords.push_back(scanKeywords().keyword(k));
+    return keywords;
+}
+
+bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
+                   std::string_view& name) {
+    const KeywordSet::Match m = scanKeywords().find(line, quotes);
+    if (!m.found())
+        return false;
+    const std::size_t close = quotes.next(m.nameStart);
+    // A name without its closing quote has no end: such a line declares nothing.
+    if (close == std::string_view::npos)
+        return false;
+    list = kTargets[m.index];
+    name = line.substr(m.nameStart, close - m.nameStart);
+    return true;
+}
+
 namespace {
 
 // Scans the reader's lines, handing each declaration to
@@ -64,12 +85,10 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
             lines += run.lineEndsIn(counted, start);
             counted = start;
             const std::string_view line = text.substr(start, end - start);
-            const QuoteCursor lineQuotes = run.quotes(start, end);
-            const KeywordSet::Match m = keywords.find(line, lineQuotes);
-            const std::size_t close = lineQuotes.next(m.nameStart);
-            // A name without its closing quote has no end: such a line declares nothing.
-            if (close != std::string_view::npos)
-                found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), lines + 1);
+            ListKind list;
+            std::string_view name;
+            if (declarationIn(line, run.quotes(start, end), list, name))
+                found(list, name, lines + 1);
             at = keywords.nextEnd(text, quotes, end);
         }
         outcome.lines += run.lines();
