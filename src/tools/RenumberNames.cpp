@@ -1,0 +1,109 @@
+#include "tools/RenumberNames.h"
+
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/Error.h"
+
+namespace lorvane {
+
+std::string renameMapText(const std::vector<RenameByOldName>& items) {
+    std::string text;
+    for (const RenameByOldName& item : items) {
+        text += listId(item.list);
+        text += '\t';
+        text += item.oldName;
+        text += '\t';
+        text += item.newName;
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<RenameByOldName> renamesOfLists(const NameLists& lists) {
+    std::vector<RenameByOldName> items;
+    for (ListKind kind : kAllLists) {
+        if (kind == ListKind::CompDef || kind == ListKind::PatternDef)
+            continue;  // their names are never rewritten
+        std::unordered_map<std::string_view, std::string_view> given;
+        for (const Entry& e : lists[kind].entries()) {
+            auto [at, added] = given.emplace(e.oldName, e.newName);
+            if (!added && at->second != e.newName) {
+                throw Error("The entries named \"" + e.oldName + "\" in the " +
+                            std::string(listId(kind)) +
+                            " list have different new names; a rename map gives each old name "
+                            "one new name");
+            }
+            if (added && e.newName != e.oldName)
+                items.push_back({kind, e.oldName, e.newName});
+        }
+    }
+    return items;
+}
+
+void fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts, const Renumbering& r) {
+    std::unordered_set<int> leftAloneLines;
+    for (const LeftAlone& part : r.leftAlone)
+        leftAloneLines.insert(part.lines.begin(), part.lines.end());
+    std::unordered_map<std::string_view, std::string_view> newNames;
+    for (const PlacedPart& part : parts) {
+        if (!leftAloneLines.contains(part.line))
+            newNames.emplace(part.designator, part.designator);
+    }
+    for (const RenameByOldName& rename : r.renames)
+        newNames[rename.oldName] = rename.newName;
+    for (Entry& e : comps.entries()) {
+        if (auto at = newNames.find(e.oldName); at != newNames.end())
+            e.newName = at->second;
+    }
+}
+
+MapApplied applyRenameMap(NameLists& lists, const RenameMap& map) {
+    std::array<std::unordered_set<std::string_view>, kListCount> held;
+    for (ListKind kind : kAllLists) {
+        for (const Entry& e : lists[kind].entries())
+            held[listIndex(kind)].insert(e.oldName);
+    }
+    MapApplied applied;
+    std::vector<RenameByOldName> items;
+    for (const RenameMap::Item& item : map.items) {
+        if (!held[listIndex(item.list)].contains(item.oldName)) {
+            applied.notHeld.push_back(item.line);
+            continue;
+        }
+        items.push_back({item.list, std::string(item.oldName), std::string(item.newName)});
+    }
+    applied.renamed = items.size();
+    renameByOldNames(lists, items);
+    return applied;
+}
+
+std::string renumberReport(const Renumbering& r, std::size_t maxLeftAlone) {
+    auto parts = [](long long n) { return std::to_string(n) + (n == 1 ? " part" : " parts"); };
+    std::string text = std::to_string(r.renames.size()) +
+                       (r.renames.size() == 1 ? " designator gets" : " designators get") +
+                       " a new name\n";
+    for (const PrefixReport& prefix : r.prefixes) {
+        text += prefix.prefix + ": " + parts(prefix.parts);
+        for (std::size_t i = 0; i < prefix.skipped.size(); ++i)
+            text += (i == 0 ? ", skipped " : " ") + std::to_string(prefix.skipped[i]);
+        text += '\n';
+    }
+    for (std::size_t i = 0; i < r.leftAlone.size(); ++i) {
+        if (i == maxLeftAlone) {
+            text += "and " + parts(static_cast<long long>(r.leftAlone.size() - i)) +
+                    " more left alone\n";
+            break;
+        }
+        const LeftAlone& part = r.leftAlone[i];
+        text += part.designator + (part.lines.size() == 1 ? " (line" : " (lines");
+        for (int line : part.lines)
+            text += " " + std::to_string(line);
+        text += ") left alone: " + std::string(leftAloneReasonText(part.reason)) + "\n";
+    }
+    return text;
+}
+
+}  // namespace lorvane
