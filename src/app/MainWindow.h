@@ -66,6 +66,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     void makeswapablemClick(QObject* Sender);
     void mMakeuniqueClick(QObject* Sender);
     void CheckforPCad2006repeateroors1Click(QObject* Sender);
+    void RenumberbypositionClick(QObject* Sender);
+    void SaverenamemapClick(QObject* Sender);
+    void ApplyrenamemapClick(QObject* Sender);
     void Help1Click(QObject* Sender);
 
     // Events shared by the seven lists, which they tell apart by identity.
@@ -113,6 +116,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     QAction* makeswapablem = nullptr;
     QAction* mMakeunique = nullptr;
     QAction* CheckforPCad2006repeateroors1 = nullptr;
+    QAction* Renumberbyposition = nullptr;
+    QAction* Saverenamemap = nullptr;
+    QAction* Applyrenamemap = nullptr;
     QAction* Help1 = nullptr;
     // od1: P-CAD files (Load and the library passes); od2: netlists.
     FileDialog od1;
@@ -139,6 +145,8 @@ class Tmain : public QMainWindow, private WindowCommands {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
+    // The renumbering and the rename map commands of the Tools menu.
+    void createRenumberCommands(QMenu* tools);
     // Refreshes every view after core replaced entries.
     void reloadAllViews();
     // Whether closing may go on, and the cleanup before it does.
