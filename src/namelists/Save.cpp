@@ -131,6 +131,12 @@ Message StagedSave::commit() {
     return Message::info("File " + quoted(m_path) + "\rwas rewritten.");
 }
 
+std::string StagedSave::keep() {
+    if (m_mode == SaveMode::Copy)
+        return m_replace->keep();
+    return m_replace->keep(rewrittenPath(m_source.path()));
+}
+
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded) {
     if (std::optional<SaveOutcome> refused = prepareSave(lists))

@@ -88,6 +88,10 @@ class StagedSave {
     // when the rename fails, a rewritten text of Replace is kept (as
     // `path` + ".pcb" if that name is free) and the message says where.
     Message commit();
+    // Instead of commit(), when another file of the same save failed: the
+    // rewritten text stays on disk (for Replace as `path` + ".pcb" if that
+    // name is free) and the file is unchanged. Returns where the text is.
+    std::string keep();
 
   private:
     std::string m_path;
