@@ -2,11 +2,14 @@
 // their place, then the renamings saved as "rename" saves a map's.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <unordered_set>
 
 #include "cli/Commands.h"
+#include "cli/LoadAndSave.h"
 #include "cli/Output.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
+#include "namelists/DesignSave.h"
 #include "namelists/RenameMap.h"
 #include "namelists/Scan.h"
 #include "tools/RenumberNames.h"
@@ -20,7 +23,7 @@ struct Options {
     std::vector<std::string> keep;
     CLI::Option *gridGiven = nullptr, *startGiven = nullptr, *orderGiven = nullptr,
                 *bottomGiven = nullptr, *bottomStartGiven = nullptr, *mapOutGiven = nullptr;
-    bool copy = false;
+    bool copy = false, dryRun = false;
     void declare(CLI::App& parser) {
         gridGiven = parser.add_option("--grid", grid);
         startGiven = parser.add_option("--start", start);
@@ -32,6 +35,7 @@ struct Options {
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         mapOutGiven = parser.add_option("--map-out", mapOut);
         parser.add_flag("--copy", copy);
+        parser.add_flag("--dry-run", dryRun);
     }
 };
 
@@ -65,35 +69,38 @@ RenumberOptions ruleOptions(const Options& o) {
     return rule;
 }
 
-Exit runRenumber(const std::string& board, const Options& options) {
-    RenumberOptions rule;
-    try {
-        rule = ruleOptions(options);
-    } catch (const OptionError& e) {
-        printMessage(std::cerr, e.what());
-        return Exit::Usage;
+// A renamed designator the board's Comps list lacks cannot be renamed: the
+// refusal of its first pattern line.
+std::optional<std::string> undeclaredPart(const std::string& board,
+                                          const std::vector<PlacedPart>& parts,
+                                          const NameList& comps, const Renumbering& r) {
+    std::unordered_set<std::string_view> declared;
+    for (const Entry& e : comps.entries())
+        declared.insert(e.oldName);
+    std::unordered_set<std::string_view> renamed;
+    for (const RenameByOldName& rename : r.renames) {
+        if (!declared.contains(rename.oldName))
+            renamed.insert(rename.oldName);
     }
-    const std::vector<PlacedPart> parts = readPlacedPartsFromFile(board);
-    // The names that stay are the board's Comps; the lists cost a read of
-    // the file, which the placed parts alone cannot spare.
-    NameLists lists;
-    scanFile(board, lists, 0, false);
-    const Renumbering renumbering = renumber(parts, {&lists[ListKind::Comps]}, rule);
-    const std::string mapText = renameMapText(renumbering.renames);
-    if (options.mapOutGiven->count())
-        writeTextFile(options.mapOut, mapText, options.mapOut);
-    const std::string report = renumberReport(renumbering);
-    if (renumbering.renames.empty()) {
-        printResult(report + "File \"" + fileNamePart(board) + "\" is unchanged");
-        return Exit::Done;
+    for (const PlacedPart& part : parts) {
+        if (renamed.contains(part.designator)) {
+            return "File \"" + fileNamePart(board) + "\", line " + std::to_string(part.line) +
+                   ": \"" + part.designator +
+                   "\" is placed but declared by no compInst, so it cannot be renamed";
+        }
     }
+    return std::nullopt;
+}
+
+// BOARD alone: through the map path, without the lists' cost on a big board.
+Exit saveBoard(const std::string& board, const std::string& mapText, bool copy,
+               const std::string& report) {
     RenameMap map;
     if (std::optional<std::string> refusal = parseRenameMap(mapText, map)) {
         printMessage(std::cerr, *refusal);
         return Exit::Refused;
     }
-    MapSaveOutcome saved =
-        saveWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace);
+    MapSaveOutcome saved = saveWithMap(board, map, copy ? SaveMode::Copy : SaveMode::Replace);
     // The lists read before held every old name of the map, so a file that
     // lacks one now is another file.
     if (!saved.markerFound || saved.missing) {
@@ -110,24 +117,86 @@ Exit runRenumber(const std::string& board, const Options& options) {
     return Exit::Done;
 }
 
+Exit runRenumber(const std::vector<std::string>& files, const Options& options) {
+    RenumberOptions rule;
+    try {
+        rule = ruleOptions(options);
+    } catch (const OptionError& e) {
+        printMessage(std::cerr, e.what());
+        return Exit::Usage;
+    }
+    const std::string& board = files.front();
+    const std::vector<PlacedPart> parts = readPlacedPartsFromFile(board);
+    // The board alone is read for its Comps only; a design is loaded whole,
+    // as its save needs every file's lists.
+    const bool whole = files.size() > 1 || options.dryRun;
+    NameLists boardLists;
+    std::vector<LoadedDesign> designs;
+    std::vector<const NameList*> comps;
+    if (whole) {
+        if (!loadDesignFiles(files, designs))
+            return Exit::Refused;
+        for (const LoadedDesign& design : designs)
+            comps.push_back(&design.lists()[ListKind::Comps]);
+    } else {
+        scanFile(board, boardLists, 0, false);
+        comps.push_back(&boardLists[ListKind::Comps]);
+    }
+    const Renumbering renumbering = renumber(parts, comps, rule);
+    if (std::optional<std::string> refusal =
+            undeclaredPart(board, parts, *comps.front(), renumbering)) {
+        printMessage(std::cerr, *refusal);
+        return Exit::Refused;
+    }
+    const std::string mapText = renameMapText(renumbering.renames);
+    if (options.mapOutGiven->count())
+        writeTextFile(options.mapOut, mapText, options.mapOut);
+    const std::string report = renumberReport(renumbering);
+    if (options.dryRun) {
+        std::cerr << report;  // the results are the diff, for patch
+    } else if (renumbering.renames.empty()) {
+        printResult(report + "No file is changed.");
+        return Exit::Done;
+    }
+    if (!whole)
+        return saveBoard(board, mapText, options.copy, report);
+    const RenamedAcross renamed = renameAcross(designs, renumbering.renames);
+    // Each file's renamings once it is saved; the report comes before the first.
+    std::vector<std::string> results(files.size());
+    results.front() = report;
+    for (std::size_t d = 0; d < files.size(); ++d) {
+        for (std::size_t i : renamed.taken[d]) {
+            const RenameByOldName& rename = renumbering.renames[i];
+            results[d] += std::string(listId(rename.list)) + "\t" + rename.oldName + "\t" +
+                          rename.newName + "\n";
+        }
+    }
+    return saveDesignFiles(designs, options.copy, options.dryRun, results);
+}
+
 }  // namespace
 
 const Command kRenumberCommand = {
     "renumber",
     "number the placed parts of a board by their place, then save",
-    "usage: lorvane-cli renumber [--codepage N] BOARD [--copy] [--map-out MAP]\n"
-    "         [--grid G] [--start N] [--order O] [--bottom continue|separate]\n"
-    "         [--bottom-start N] [--keep NAMES]\n"
+    "usage: lorvane-cli renumber [--codepage N] BOARD [FILE...] [--copy] [--dry-run]\n"
+    "         [--map-out MAP] [--grid G] [--start N] [--order O]\n"
+    "         [--bottom continue|separate] [--bottom-start N] [--keep NAMES]\n"
     "Every placed part (pattern line) of BOARD whose designator is a prefix and\n"
     "a number (R12, AU1) gets the next number of its prefix (letter case aside)\n"
     "in reading order: the top side first, read in rows from the top down and\n"
     "left to right in a row; then the bottom side, as seen from below. A part's\n"
     "row and column are its place rounded to the grid. A number is skipped when\n"
-    "the new name is a name that is not renumbered. Designators without a\n"
-    "number, and those placed more than once, are left alone. Then BOARD is\n"
-    "saved as \"rename\" saves it, and the count of parts per prefix, the\n"
-    "numbers skipped and every part left alone, with why, are printed.\n"
-    "  --copy           write BOARD.pcb beside BOARD instead of replacing it\n"
+    "the new name is a name that is not renumbered, in any FILE. Designators\n"
+    "without a number, and those placed more than once, are left alone. The\n"
+    "renamings are saved as \"rename\" saves a map's: in BOARD and in every\n"
+    "further FILE (its schematic, a netlist) that holds the old name, every new\n"
+    "text written and synced before any file is replaced. Printed: the count of\n"
+    "parts per prefix with the numbers skipped, every part left alone and why,\n"
+    "then for several files each file's renamings and its report.\n"
+    "  --copy           write FILE.pcb beside each file instead of replacing it\n"
+    "  --dry-run        write nothing; print the unified diff of every file that\n"
+    "                   would change (the report goes to stderr)\n"
     "  --map-out MAP    write the renamings to MAP as \"rename --map\" reads them\n"
     "  --grid G         the grid with its unit, mil or mm (default 50mil)\n"
     "  --start N        the first number of each prefix (default 1)\n"
@@ -138,7 +207,8 @@ const Command kRenumberCommand = {
     "                   the bottom side goes on with the top side's numbers\n"
     "                   (default), or starts at --bottom-start N (default 101)\n"
     "  --keep NAMES     designators never renumbered, separated by commas\n",
-    withOptions<Options, runRenumber>,
+    nullptr,
+    withOptionsForFiles<Options, runRenumber>,
 };
 
 }  // namespace lorvane::cli
