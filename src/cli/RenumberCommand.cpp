@@ -1,8 +1,9 @@
 // lorvane-cli renumber BOARD [options]: the board's placed parts numbered by
 // their place, then the renamings saved as "rename" saves a map's.
 #include <CLI/CLI.hpp>
+#include <future>
 #include <iostream>
-#include <unordered_set>
+#include <mutex>
 
 #include "cli/Commands.h"
 #include "cli/LoadAndSave.h"
@@ -69,51 +70,79 @@ RenumberOptions ruleOptions(const Options& o) {
     return rule;
 }
 
-// A renamed designator the board's Comps list lacks cannot be renamed: the
-// refusal of its first pattern line.
-std::optional<std::string> undeclaredPart(const std::string& board,
-                                          const std::vector<PlacedPart>& parts,
-                                          const NameList& comps, const Renumbering& r) {
-    std::unordered_set<std::string_view> declared;
-    for (const Entry& e : comps.entries())
-        declared.insert(e.oldName);
-    std::unordered_set<std::string_view> renamed;
-    for (const RenameByOldName& rename : r.renames) {
-        if (!declared.contains(rename.oldName))
-            renamed.insert(rename.oldName);
+// The Comps of a board, read side by side with its placed parts, without
+// the other lists: on a big board the whole lists would cost more than the
+// rule itself.
+NameList boardComps(const std::string& board) {
+    std::mutex guard;
+    std::vector<std::pair<std::size_t, std::string>> found;
+    std::vector<int> partLines;
+    scanDeclarations(
+        board, false,
+        [&](std::size_t part, ListKind list, std::string_view name, int) {
+            if (list != ListKind::Comps)
+                return;
+            std::lock_guard lock(guard);
+            found.emplace_back(part, name);
+        },
+        partLines);
+    NameList comps(ListKind::Comps);
+    for (const auto& [part, name] : found) {
+        if (part < partLines.size())  // a part after the end of the input says nothing
+            comps.append(name, 0);
     }
+    return comps;
+}
+
+// The refusal of a renamed designator that no compInst of the board
+// declares, so that it cannot be renamed: by its first pattern line.
+std::string undeclaredPart(const std::string& board, const std::vector<PlacedPart>& parts,
+                           const std::string& designator) {
+    int line = 0;
     for (const PlacedPart& part : parts) {
-        if (renamed.contains(part.designator)) {
-            return "File \"" + fileNamePart(board) + "\", line " + std::to_string(part.line) +
-                   ": \"" + part.designator +
-                   "\" is placed but declared by no compInst, so it cannot be renamed";
+        if (part.designator == designator) {
+            line = part.line;
+            break;
         }
     }
-    return std::nullopt;
+    return "File \"" + fileNamePart(board) + "\", line " + std::to_string(line) + ": \"" +
+           designator + "\" is placed but declared by no compInst, so it cannot be renamed";
+}
+
+// The map for --map-out, once nothing can refuse the save any more.
+void writeMapOut(const Options& options, const std::string& mapText) {
+    if (options.mapOutGiven->count())
+        writeTextFile(options.mapOut, mapText, options.mapOut);
 }
 
 // BOARD alone: through the map path, without the lists' cost on a big board.
-Exit saveBoard(const std::string& board, const std::string& mapText, bool copy,
-               const std::string& report) {
+Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
+               const std::string& mapText, const Options& options, const std::string& report) {
     RenameMap map;
     if (std::optional<std::string> refusal = parseRenameMap(mapText, map)) {
         printMessage(std::cerr, *refusal);
         return Exit::Refused;
     }
-    MapSaveOutcome saved = saveWithMap(board, map, copy ? SaveMode::Copy : SaveMode::Replace);
-    // The lists read before held every old name of the map, so a file that
-    // lacks one now is another file.
-    if (!saved.markerFound || saved.missing) {
-        printMessage(std::cerr, "File \"" + fileNamePart(board) +
-                                    "\" changed while it was renumbered; it is unchanged");
+    std::optional<StagedSave> staged;
+    MapSaveOutcome saved =
+        stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace, staged);
+    if (!saved.markerFound) {
+        printMessage(std::cerr, kNotPcadAscii);
+        return Exit::Refused;
+    }
+    if (saved.missing) {
+        printMessage(std::cerr,
+                     undeclaredPart(board, parts, std::string(map.items[*saved.missing].oldName)));
         return Exit::Refused;
     }
     if (!saved.save.saved()) {
         printMessage(std::cerr, saved.save.message.text);
         return Exit::Refused;
     }
+    writeMapOut(options, mapText);
+    const Message done = staged->commit();
     writeResults(report);
-    printResult(saved.save.message.text);
+    printResult(done.text);
     return Exit::Done;
 }
 
@@ -126,41 +155,61 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         return Exit::Usage;
     }
     const std::string& board = files.front();
-    const std::vector<PlacedPart> parts = readPlacedPartsFromFile(board);
+    std::future<std::vector<PlacedPart>> placed =
+        std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
     // The board alone is read for its Comps only; a design is loaded whole,
     // as its save needs every file's lists.
     const bool whole = files.size() > 1 || options.dryRun;
-    NameLists boardLists;
+    NameList boardOnly(ListKind::Comps);
     std::vector<LoadedDesign> designs;
     std::vector<const NameList*> comps;
-    if (whole) {
-        if (!loadDesignFiles(files, designs))
-            return Exit::Refused;
-        for (const LoadedDesign& design : designs)
-            comps.push_back(&design.lists()[ListKind::Comps]);
-    } else {
-        scanFile(board, boardLists, 0, false);
-        comps.push_back(&boardLists[ListKind::Comps]);
+    // A refusal of the placed parts (naming the line) comes before one of the lists.
+    auto readLists = [&] {
+        if (whole) {
+            if (!loadDesignFiles(files, designs))
+                return false;
+            for (const LoadedDesign& design : designs)
+                comps.push_back(&design.lists()[ListKind::Comps]);
+        } else {
+            boardOnly = boardComps(board);
+            comps.push_back(&boardOnly);
+        }
+        return true;
+    };
+    std::optional<bool> listsRead;
+    std::exception_ptr listsError;
+    try {
+        listsRead = readLists();
+    } catch (...) {
+        listsError = std::current_exception();
     }
-    const Renumbering renumbering = renumber(parts, comps, rule);
-    if (std::optional<std::string> refusal =
-            undeclaredPart(board, parts, *comps.front(), renumbering)) {
-        printMessage(std::cerr, *refusal);
+    const std::vector<PlacedPart> parts = placed.get();
+    if (listsError)
+        std::rethrow_exception(listsError);
+    if (!*listsRead)
         return Exit::Refused;
-    }
+    const Renumbering renumbering = renumber(parts, comps, rule);
     const std::string mapText = renameMapText(renumbering.renames);
-    if (options.mapOutGiven->count())
-        writeTextFile(options.mapOut, mapText, options.mapOut);
     const std::string report = renumberReport(renumbering);
     if (options.dryRun) {
         std::cerr << report;  // the results are the diff, for patch
     } else if (renumbering.renames.empty()) {
+        writeMapOut(options, mapText);
         printResult(report + "No file is changed.");
         return Exit::Done;
     }
     if (!whole)
-        return saveBoard(board, mapText, options.copy, report);
+        return saveBoard(board, parts, mapText, options, report);
     const RenamedAcross renamed = renameAcross(designs, renumbering.renames);
+    // Every renaming must reach the board itself, or its other files would
+    // name parts the board does not.
+    const std::vector<std::size_t>& onBoard = renamed.taken.front();
+    for (std::size_t i = 0; i < renumbering.renames.size(); ++i) {
+        if (i >= onBoard.size() || onBoard[i] != i) {
+            printMessage(std::cerr, undeclaredPart(board, parts, renumbering.renames[i].oldName));
+            return Exit::Refused;
+        }
+    }
     // Each file's renamings once it is saved; the report comes before the first.
     std::vector<std::string> results(files.size());
     results.front() = report;
@@ -171,6 +220,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
                           rename.newName + "\n";
         }
     }
+    writeMapOut(options, mapText);
     return saveDesignFiles(designs, options.copy, options.dryRun, results);
 }
 
