@@ -4,10 +4,12 @@
 #include <future>
 #include <iostream>
 #include <mutex>
+#include <unordered_set>
 
 #include "cli/Commands.h"
 #include "cli/LoadAndSave.h"
 #include "cli/Output.h"
+#include "core/Codepage.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 #include "namelists/DesignSave.h"
@@ -94,6 +96,39 @@ NameList boardComps(const std::string& board) {
     return comps;
 }
 
+// The renumbering of a board alone. Its Comps change the outcome only
+// where one of them is no placed part (letter case aside): only such a name
+// can make a number skip that the parts do not. So the rule runs on the
+// parts while the Comps are still being read, and once more with them
+// only in that case; on a big board the Comps cost about what the rule does.
+Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
+                          std::vector<PlacedPart>& parts) {
+    std::shared_future<std::vector<PlacedPart>> placed =
+        std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); }).share();
+    struct Comps {
+        NameList list{ListKind::Comps};
+        bool matter = false;
+    };
+    std::future<Comps> comps = std::async(std::launch::async, [&] {
+        Comps c{boardComps(board)};
+        const Codepage& codepage = activeCodepage();
+        std::unordered_set<std::string> placedNames;
+        for (const PlacedPart& part : placed.get())
+            placedNames.insert(codepage.upper(part.designator));
+        for (const Entry& e : c.list.entries()) {
+            if (!placedNames.contains(codepage.upper(e.oldName))) {
+                c.matter = true;
+                break;
+            }
+        }
+        return c;
+    });
+    parts = placed.get();
+    Renumbering byParts = renumber(parts, {}, rule);
+    const Comps read = comps.get();
+    return read.matter ? renumber(parts, {&read.list}, rule) : byParts;
+}
+
 // The refusal of a renamed designator that no compInst of the board
 // declares, so that it cannot be renamed: by its first pattern line.
 std::string undeclaredPart(const std::string& board, const std::vector<PlacedPart>& parts,
@@ -155,40 +190,35 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         return Exit::Usage;
     }
     const std::string& board = files.front();
-    std::future<std::vector<PlacedPart>> placed =
-        std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
     // The board alone is read for its Comps only; a design is loaded whole,
     // as its save needs every file's lists.
     const bool whole = files.size() > 1 || options.dryRun;
-    NameList boardOnly(ListKind::Comps);
+    std::vector<PlacedPart> parts;
     std::vector<LoadedDesign> designs;
-    std::vector<const NameList*> comps;
-    // A refusal of the placed parts (naming the line) comes before one of the lists.
-    auto readLists = [&] {
-        if (whole) {
-            if (!loadDesignFiles(files, designs))
-                return false;
-            for (const LoadedDesign& design : designs)
-                comps.push_back(&design.lists()[ListKind::Comps]);
-        } else {
-            boardOnly = boardComps(board);
-            comps.push_back(&boardOnly);
+    Renumbering renumbering;
+    if (whole) {
+        std::future<std::vector<PlacedPart>> placed =
+            std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
+        // A refusal of the placed parts (naming the line) comes before one of the lists.
+        std::optional<bool> loaded;
+        std::exception_ptr loadError;
+        try {
+            loaded = loadDesignFiles(files, designs);
+        } catch (...) {
+            loadError = std::current_exception();
         }
-        return true;
-    };
-    std::optional<bool> listsRead;
-    std::exception_ptr listsError;
-    try {
-        listsRead = readLists();
-    } catch (...) {
-        listsError = std::current_exception();
+        parts = placed.get();
+        if (loadError)
+            std::rethrow_exception(loadError);
+        if (!*loaded)
+            return Exit::Refused;
+        std::vector<const NameList*> comps;
+        for (const LoadedDesign& design : designs)
+            comps.push_back(&design.lists()[ListKind::Comps]);
+        renumbering = renumber(parts, comps, rule);
+    } else {
+        renumbering = renumberBoard(board, rule, parts);
     }
-    const std::vector<PlacedPart> parts = placed.get();
-    if (listsError)
-        std::rethrow_exception(listsError);
-    if (!*listsRead)
-        return Exit::Refused;
-    const Renumbering renumbering = renumber(parts, comps, rule);
     const std::string mapText = renameMapText(renumbering.renames);
     const std::string report = renumberReport(renumbering);
     if (options.dryRun) {

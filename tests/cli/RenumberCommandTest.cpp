@@ -51,6 +51,27 @@ TEST(CliRenumber, SavesWhatRenameSavesWithItsMap) {
     EXPECT_EQ(test::readFile(other), renumbered);
 }
 
+// A compInst that no pattern places still holds its name.
+TEST(CliRenumber, ANameDeclaredButNotPlacedIsSkipped) {
+    test::TempDir dir;
+    const std::string board =
+        dir.write("b.pcb",
+                  "ACCEL_ASCII \"b.pcb\"\r\n"
+                  "(compInst \"r1\"\r\n"
+                  "(compInst \"R5\"\r\n"
+                  "(pattern (patternRef \"X\") (refDesRef \"R5\") (pt 0 0)\r\n");
+    auto r = runCli({"renumber", board});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "1 designator gets a new name\nR: 1 part, skipped 1\nFile \"b.pcb\"\nwas rewritten.\n");
+    EXPECT_EQ(test::readFile(board),
+              "ACCEL_ASCII \"b.pcb\"\r\n"
+              "(compInst \"r1\"\r\n"
+              "(compInst \"R2\"\r\n"
+              "(pattern (patternRef \"X\") (refDesRef \"R2\") (pt 0 0)\r\n");
+}
+
 TEST(CliRenumber, OptionsReachTheRule) {
     test::TempDir dir;
     const std::string board = dir.write("b.pcb", kBoard);
