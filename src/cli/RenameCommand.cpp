@@ -3,7 +3,6 @@
 // window does them; for several files, as one save of them all.
 #include <CLI/CLI.hpp>
 #include <iostream>
-
 #include <set>
 
 #include "cli/Commands.h"

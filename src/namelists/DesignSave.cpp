@@ -1,5 +1,6 @@
 #include "namelists/DesignSave.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -59,6 +60,8 @@ std::optional<DesignRefusal> loadDesigns(const std::vector<std::string>& paths,
             if (!designs[i].load(paths[i]).markerFound)
                 return DesignRefusal{
                     i, (paths.size() > 1 ? paths[i] + ": " : std::string()) + kNotPcadAscii};
+        } catch (const fs::NotAFileError&) {
+            throw;  // its text names the file already
         } catch (const IoError& e) {
             throw IoError("Cannot read " + quoted(paths[i]) + ": " + e.what());
         }
@@ -97,7 +100,7 @@ RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
     return result;
 }
 
-std::optional<DesignRefusal> prepareDesignSave(std::vector<LoadedDesign>& designs) {
+std::optional<DesignRefusal> prepareDesignSave(const std::vector<LoadedDesign>& designs) {
     for (std::size_t d = 0; d < designs.size(); ++d) {
         if (std::optional<SaveOutcome> refused = prepareSave(designs[d].lists())) {
             std::string text = refused->message.text;

@@ -53,7 +53,7 @@ RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
 
 // prepareSave() on each design, in order: the first refusal, its text
 // prefixed with the file's path when there are several, or nothing.
-std::optional<DesignRefusal> prepareDesignSave(std::vector<LoadedDesign>& designs);
+std::optional<DesignRefusal> prepareDesignSave(const std::vector<LoadedDesign>& designs);
 
 // A file's text as it is and as the save would write it.
 struct SavePreview {

@@ -175,8 +175,13 @@ TEST(RenumberWindow, ASavedMapBringsTheBoardsRenamesToTheSchematic) {
                                             "(compInst \"X9\"\r\n"
                                             "(node \"R7\" \"1\")\r\n"
                                             "(node \"R1\" \"2\")\r\n");
+    // The renumbered board is marked, and its new names go only on a Yes.
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");
+    h.prompter.answerMessage(Answer::Yes);
     h.prompter.answerOpen(pathToQString(schematic));
     m.Load1->trigger();
+    EXPECT_EQ(h.prompter.messages.back().text,
+              "The new names for \"board.pcb\" have not been saved\rDo you want to discard them?");
     h.prompter.answerOpen(pathToQString(map));
     toolsByKeys(m, Qt::Key_A);
     ASSERT_TRUE(h.prompter.allUsed());
