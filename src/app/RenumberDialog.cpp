@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
@@ -33,6 +34,7 @@ RenumberDialog::RenumberDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    keepTitleWhole(*this);
 }
 
 RenumberOptions RenumberDialog::options() const {
