@@ -29,13 +29,19 @@ std::string boxLines(std::string text) {
     return text;
 }
 
-std::string readWholeFile(const std::string& path) {
-    fs::InputFile in(path);
-    std::string text;
-    char buffer[1 << 16];
-    while (std::size_t got = in.read(buffer, sizeof buffer))
-        text.append(buffer, got);
-    return text;
+std::string readMapFile(const std::string& path) {
+    try {
+        fs::InputFile in(path);
+        std::string text;
+        char buffer[1 << 16];
+        while (std::size_t got = in.read(buffer, sizeof buffer))
+            text.append(buffer, got);
+        return text;
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
+    } catch (const IoError& e) {
+        throw IoError("Cannot read map file " + fileNamePart(path) + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -94,7 +100,7 @@ void Tmain::ApplyrenamemapClick(QObject*) {
         return;
     const std::string path = pathFromQString(*chosen);
     RenameMap map;
-    if (std::optional<std::string> refusal = parseRenameMap(readWholeFile(path), map)) {
+    if (std::optional<std::string> refusal = parseRenameMap(readMapFile(path), map)) {
         m_services.prompter.message(
             this, Message::error("File \"" + fileNamePart(path) + "\": " + *refusal));
         return;

@@ -1,5 +1,6 @@
-// lorvane-cli renumber BOARD [options]: the board's placed parts numbered by
-// their place, then the renamings saved as "rename" saves a map's.
+// lorvane-cli renumber BOARD [FILE...]: the board's placed parts numbered by
+// their place, then the renamings saved in the board and its other files as
+// "rename" saves a map's.
 #include <CLI/CLI.hpp>
 #include <future>
 #include <iostream>
@@ -200,18 +201,20 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         std::future<std::vector<PlacedPart>> placed =
             std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
         // A refusal of the placed parts (naming the line) comes before one of the lists.
-        std::optional<bool> loaded;
+        std::optional<DesignRefusal> refused;
         std::exception_ptr loadError;
         try {
-            loaded = loadDesignFiles(files, designs);
+            refused = loadDesigns(files, designs);
         } catch (...) {
             loadError = std::current_exception();
         }
         parts = placed.get();
         if (loadError)
             std::rethrow_exception(loadError);
-        if (!*loaded)
+        if (refused) {
+            printMessage(std::cerr, refused->text);
             return Exit::Refused;
+        }
         std::vector<const NameList*> comps;
         for (const LoadedDesign& design : designs)
             comps.push_back(&design.lists()[ListKind::Comps]);
@@ -275,7 +278,7 @@ const Command kRenumberCommand = {
     "parts per prefix with the numbers skipped, every part left alone and why,\n"
     "then for several files each file's renamings and its report.\n"
     "  --copy           write FILE.pcb beside each file instead of replacing it\n"
-    "  --dry-run        write nothing; print the unified diff of every file that\n"
+    "  --dry-run        change no file; print the unified diff of every file that\n"
     "                   would change (the report goes to stderr)\n"
     "  --map-out MAP    write the renamings to MAP as \"rename --map\" reads them\n"
     "  --grid G         the grid with its unit, mil or mm (default 50mil)\n"
