@@ -7,7 +7,6 @@
 #include "app/RenumberDialog.h"
 #include "core/FileSystem.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 #include "platform/QtText.h"
 #include "tools/RenumberNames.h"
 #include "ui/Prompter.h"
@@ -87,7 +86,7 @@ void Tmain::SaverenamemapClick(QObject*) {
     if (!chosen)
         return;
     const std::string path = pathFromQString(*chosen);
-    writeTextFile(path, renameMapText(renames), fileNamePart(path));
+    writeRenameMapFile(path, renameMapText(renames));
     m_services.prompter.message(this,
                                 Message::info("File \"" + fileNamePart(path) + "\"\rholds " +
                                               std::to_string(renames.size()) + " renamings."));

@@ -12,7 +12,6 @@
 #include "cli/Output.h"
 #include "core/Codepage.h"
 #include "core/Text.h"
-#include "core/TextFile.h"
 #include "namelists/DesignSave.h"
 #include "namelists/RenameMap.h"
 #include "namelists/Scan.h"
@@ -145,10 +144,17 @@ std::string undeclaredPart(const std::string& board, const std::vector<PlacedPar
            designator + "\" is placed but declared by no compInst, so it cannot be renamed";
 }
 
-// The map for --map-out, once nothing can refuse the save any more.
+// The map for --map-out, once nothing can refuse the save any more and
+// before any file is replaced, so that a map that cannot be written leaves
+// every file as it was.
 void writeMapOut(const Options& options, const std::string& mapText) {
-    if (options.mapOutGiven->count())
-        writeTextFile(options.mapOut, mapText, options.mapOut);
+    if (!options.mapOutGiven->count())
+        return;
+    try {
+        writeRenameMapFile(options.mapOut, mapText);
+    } catch (const IoError& e) {
+        throw IoError(std::string(e.what()) + "\nNo file was changed.");
+    }
 }
 
 // BOARD alone: through the map path, without the lists' cost on a big board.

@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "core/Error.h"
+#include "core/Text.h"
+#include "core/TextFile.h"
 
 namespace lorvane {
 
@@ -20,6 +22,19 @@ std::string renameMapText(const std::vector<RenameByOldName>& items) {
         text += '\n';
     }
     return text;
+}
+
+void writeRenameMapFile(const std::string& path, const std::string& text) {
+    const std::string name = fileNamePart(path);
+    try {
+        writeTextFile(path, text, name);
+    } catch (const IoError& e) {
+        const std::string why = e.what();
+        // Some failures name the file already ("Cannot create file ...").
+        if (why.find(name) != std::string::npos)
+            throw;
+        throw IoError("The rename map \"" + name + "\" could not be written: " + why);
+    }
 }
 
 std::vector<RenameByOldName> renamesOfLists(const NameLists& lists) {

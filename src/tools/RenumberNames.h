@@ -20,6 +20,10 @@ namespace lorvane {
 // reads back as these items.
 std::string renameMapText(const std::vector<RenameByOldName>& items);
 
+// Writes a map text to `path` by the safe replace. Throws IoError naming
+// the file.
+void writeRenameMapFile(const std::string& path, const std::string& text);
+
 // Every renaming the rewritten lists hold (nets, comps, pads, vias, text):
 // an entry whose new name differs from its old one, once per old name, in
 // tab order and list order. Throws Error when two entries of one list share
