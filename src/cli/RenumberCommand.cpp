@@ -124,7 +124,7 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
         return c;
     });
     parts = placed.get();
-    Renumbering byParts = renumber(parts, {}, rule);
+    Renumbering byParts = renumberSideBySide(parts, rule);
     const Comps read = comps.get();
     return read.matter ? renumber(parts, {&read.list}, rule) : byParts;
 }

@@ -1,11 +1,16 @@
 #include "tools/RenumberNames.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/Codepage.h"
 #include "core/Error.h"
+#include "core/Parallel.h"
 #include "core/Text.h"
 #include "core/TextFile.h"
 
@@ -93,6 +98,84 @@ MapApplied applyRenameMap(NameLists& lists, const RenameMap& map) {
     applied.renamed = items.size();
     renameByOldNames(lists, items);
     return applied;
+}
+
+namespace {
+
+// A designator without the digits at its end.
+std::string_view prefixOf(std::string_view name) {
+    std::size_t end = name.size();
+    while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
+        --end;
+    return name.substr(0, end);
+}
+
+}  // namespace
+
+Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const RenumberOptions& options,
+                               std::size_t groups) {
+    // Below this many parts the threads would cost more than they save.
+    constexpr std::size_t kPartsPerGroup = 16384;
+    if (groups == 0)
+        groups = std::min<std::size_t>(2 * workerThreads(), parts.size() / kPartsPerGroup);
+    if (groups < 2)
+        return renumber(parts, {}, options);
+
+    // Names equal but for letter case share their prefix's capitals, and so
+    // their group: each name the rule compares with a part's lies in its group.
+    const Codepage& codepage = activeCodepage();
+    std::vector<std::vector<PlacedPart>> grouped(groups);
+    for (const PlacedPart& part : parts) {
+        std::string key = codepage.upper(prefixOf(part.designator));
+        grouped[std::hash<std::string>{}(key) % groups].push_back(part);
+    }
+    std::vector<Renumbering> results(groups);
+    std::vector<std::exception_ptr> errors(groups);
+    forEachInParallel(groups, workerThreads(), [&](std::size_t g) {
+        try {
+            results[g] = renumber(grouped[g], {}, options);
+        } catch (...) {
+            errors[g] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& e : errors) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+
+    // Put together in the rule's order: prefixes by their ASCII capitals,
+    // the renames of each prefix as its group gave them, the parts left
+    // alone by their first line.
+    Renumbering all;
+    struct Run {
+        std::string key;
+        const RenameByOldName *begin, *end;
+    };
+    std::vector<Run> runs;
+    for (Renumbering& r : results) {
+        for (PrefixReport& prefix : r.prefixes)
+            all.prefixes.push_back(std::move(prefix));
+        for (LeftAlone& part : r.leftAlone)
+            all.leftAlone.push_back(std::move(part));
+        for (const RenameByOldName& rename : r.renames) {
+            std::string key = asciiUpper(prefixOf(rename.oldName));
+            if (runs.empty() || runs.back().end != &rename || runs.back().key != key)
+                runs.push_back({std::move(key), &rename, &rename});
+            runs.back().end = &rename + 1;
+        }
+    }
+    std::sort(all.prefixes.begin(), all.prefixes.end(),
+              [](const PrefixReport& a, const PrefixReport& b) {
+                  return asciiUpper(a.prefix) < asciiUpper(b.prefix);
+              });
+    std::sort(
+        all.leftAlone.begin(), all.leftAlone.end(),
+        [](const LeftAlone& a, const LeftAlone& b) { return a.lines.front() < b.lines.front(); });
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.key < b.key; });
+    all.renames.reserve(parts.size());
+    for (const Run& run : runs)
+        all.renames.insert(all.renames.end(), run.begin, run.end);
+    return all;
 }
 
 std::string renumberReport(const Renumbering& r, std::size_t maxLeftAlone) {

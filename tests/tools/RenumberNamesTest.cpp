@@ -86,6 +86,75 @@ TEST(RenumberNames, TheListsRenamingsMakeAMapThatReadsBack) {
     EXPECT_THROW(renamesOfLists(lists), Error);
 }
 
+void expectSame(const Renumbering& a, const Renumbering& b) {
+    ASSERT_EQ(a.renames.size(), b.renames.size());
+    for (std::size_t i = 0; i < a.renames.size(); ++i) {
+        EXPECT_EQ(a.renames[i].oldName, b.renames[i].oldName) << i;
+        EXPECT_EQ(a.renames[i].newName, b.renames[i].newName) << i;
+    }
+    ASSERT_EQ(a.prefixes.size(), b.prefixes.size());
+    for (std::size_t i = 0; i < a.prefixes.size(); ++i) {
+        EXPECT_EQ(a.prefixes[i].prefix, b.prefixes[i].prefix);
+        EXPECT_EQ(a.prefixes[i].parts, b.prefixes[i].parts);
+        EXPECT_EQ(a.prefixes[i].skipped, b.prefixes[i].skipped);
+    }
+    ASSERT_EQ(a.leftAlone.size(), b.leftAlone.size());
+    for (std::size_t i = 0; i < a.leftAlone.size(); ++i) {
+        EXPECT_EQ(a.leftAlone[i].designator, b.leftAlone[i].designator);
+        EXPECT_EQ(a.leftAlone[i].lines, b.leftAlone[i].lines);
+        EXPECT_EQ(a.leftAlone[i].reason, b.leftAlone[i].reason);
+    }
+}
+
+// Many prefixes in both letter cases, names placed twice, kept, skipped
+// across the sides: split into groups, the rule still gives what it gives
+// to all parts at once.
+TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
+    const char* const prefixes[] = {"R", "r", "C",  "AU",   "au",  "C_",
+                                    "X", "Q", "TP", "\xE4", "\xC4"};
+    std::vector<PlacedPart> parts;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        PlacedPart p;
+        p.designator = std::string(prefixes[next(std::size(prefixes))]) + std::to_string(next(400));
+        if (next(50) == 0)
+            p.designator = next(2) ? "PWR" : "17";
+        p.line = i + 2;
+        p.x = static_cast<Length>(next(200)) * 25 * kLengthPerMil;
+        p.y = static_cast<Length>(next(200)) * 25 * kLengthPerMil;
+        p.bottom = next(4) == 0;
+        parts.push_back(p);
+    }
+    std::vector<RenumberOptions> cases(4);
+    cases[1].order = ReadingOrder::UpLeft;
+    cases[2].bottom = BottomNumbering::Separate;
+    cases[2].bottomStart = 5;
+    cases[3].keep = {"r3", "AU7"};
+    cases[3].start = 0;
+    for (const RenumberOptions& options : cases) {
+        const Renumbering whole = renumber(parts, {}, options);
+        ASSERT_FALSE(whole.leftAlone.empty());
+        for (std::size_t groups : {2, 7}) {
+            SCOPED_TRACE(groups);
+            expectSame(renumberSideBySide(parts, options, groups), whole);
+        }
+    }
+    const std::string corpus = test::corpusDir();
+    for (const char* name :
+         {"battman-BMS.PCB", "carnivore2-board.pcb", "microbit-MB_004.pcb", "sfgcart-board.pcb"}) {
+        if (corpus.empty())
+            break;
+        const std::string file = corpus + "/pcad/" + name;
+        SCOPED_TRACE(file);
+        const std::vector<PlacedPart> board = readPlacedPartsFromFile(file);
+        expectSame(renumberSideBySide(board, {}, 5), renumber(board, {}, {}));
+    }
+}
+
 TEST(RenumberNames, TheReportStopsAfterTheLeftAloneAsked) {
     Board b;
     EXPECT_EQ(renumberReport(b.renumbering, 1),
