@@ -72,7 +72,12 @@ void Tmain::RenumberbypositionClick(QObject*) {
     const std::vector<PlacedPart> parts = readPlacedPartsFromFile(m_design.path());
     NameList& comps = lists()[ListKind::Comps];
     const Renumbering renumbering = renumber(parts, {&comps}, options);
-    fillNewNames(comps, parts, renumbering);
+    if (std::optional<std::string> undeclared = fillNewNames(comps, parts, renumbering)) {
+        const std::string name = fileNamePart(m_design.path());
+        m_services.prompter.message(this,
+                                    Message::error(undeclaredPartText(name, parts, *undeclared)));
+        return;
+    }
     lvc->showCoreNames();
     showTab(ListKind::Comps);
     SelectActiveList();

@@ -129,21 +129,6 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
     return read.matter ? renumber(parts, {&read.list}, rule) : byParts;
 }
 
-// The refusal of a renamed designator that no compInst of the board
-// declares, so that it cannot be renamed: by its first pattern line.
-std::string undeclaredPart(const std::string& board, const std::vector<PlacedPart>& parts,
-                           const std::string& designator) {
-    int line = 0;
-    for (const PlacedPart& part : parts) {
-        if (part.designator == designator) {
-            line = part.line;
-            break;
-        }
-    }
-    return "File \"" + fileNamePart(board) + "\", line " + std::to_string(line) + ": \"" +
-           designator + "\" is placed but declared by no compInst, so it cannot be renamed";
-}
-
 // The map for --map-out, once nothing can refuse the save any more and
 // before any file is replaced, so that a map that cannot be written leaves
 // every file as it was.
@@ -173,8 +158,8 @@ Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
         return Exit::Refused;
     }
     if (saved.missing) {
-        printMessage(std::cerr,
-                     undeclaredPart(board, parts, std::string(map.items[*saved.missing].oldName)));
+        printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
+                                                   map.items[*saved.missing].oldName));
         return Exit::Refused;
     }
     if (!saved.save.saved()) {
@@ -245,7 +230,8 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
     const std::vector<std::size_t>& onBoard = renamed.taken.front();
     for (std::size_t i = 0; i < renumbering.renames.size(); ++i) {
         if (i >= onBoard.size() || onBoard[i] != i) {
-            printMessage(std::cerr, undeclaredPart(board, parts, renumbering.renames[i].oldName));
+            printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
+                                                       renumbering.renames[i].oldName));
             return Exit::Refused;
         }
     }

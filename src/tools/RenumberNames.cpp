@@ -63,21 +63,44 @@ std::vector<RenameByOldName> renamesOfLists(const NameLists& lists) {
     return items;
 }
 
-void fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts, const Renumbering& r) {
+std::optional<std::string> fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts,
+                                        const Renumbering& r) {
+    std::unordered_map<std::string_view, std::string_view> newNames;
+    for (const Entry& e : comps.entries())
+        newNames.emplace(e.oldName, std::string_view());
+    for (const RenameByOldName& rename : r.renames) {
+        auto at = newNames.find(rename.oldName);
+        if (at == newNames.end())
+            return rename.oldName;
+        at->second = rename.newName;
+    }
     std::unordered_set<int> leftAloneLines;
     for (const LeftAlone& part : r.leftAlone)
         leftAloneLines.insert(part.lines.begin(), part.lines.end());
-    std::unordered_map<std::string_view, std::string_view> newNames;
     for (const PlacedPart& part : parts) {
-        if (!leftAloneLines.contains(part.line))
-            newNames.emplace(part.designator, part.designator);
+        auto at = newNames.find(part.designator);
+        if (at != newNames.end() && at->second.empty() && !leftAloneLines.contains(part.line))
+            at->second = at->first;  // renumbered to its own name
     }
-    for (const RenameByOldName& rename : r.renames)
-        newNames[rename.oldName] = rename.newName;
     for (Entry& e : comps.entries()) {
-        if (auto at = newNames.find(e.oldName); at != newNames.end())
-            e.newName = at->second;
+        if (std::string_view name = newNames.at(e.oldName); !name.empty())
+            e.newName = name;
     }
+    return std::nullopt;
+}
+
+std::string undeclaredPartText(std::string_view fileName, const std::vector<PlacedPart>& parts,
+                               std::string_view designator) {
+    int line = 0;
+    for (const PlacedPart& part : parts) {
+        if (part.designator == designator) {
+            line = part.line;
+            break;
+        }
+    }
+    return "File \"" + std::string(fileName) + "\", line " + std::to_string(line) + ": \"" +
+           std::string(designator) +
+           "\" is placed but declared by no compInst, so it cannot be renamed";
 }
 
 MapApplied applyRenameMap(NameLists& lists, const RenameMap& map) {

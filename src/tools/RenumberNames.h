@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "namelists/Editing.h"
@@ -33,8 +35,15 @@ std::vector<RenameByOldName> renamesOfLists(const NameLists& lists);
 // Gives the Comps entries of the renumbered parts their new names: each
 // placed part not left alone gets the name the renumbering gives it, or its
 // own when that stays, so a renumbering replaces any earlier one. Other
-// entries keep what they have.
-void fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts, const Renumbering& r);
+// entries keep what they have. When a renamed part has no entry (no
+// compInst declares it), nothing changes and its designator is returned.
+std::optional<std::string> fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts,
+                                        const Renumbering& r);
+
+// The refusal of a renumbering whose part `designator` no compInst of the
+// board declares, so that it cannot be renamed: by its first pattern line.
+std::string undeclaredPartText(std::string_view fileName, const std::vector<PlacedPart>& parts,
+                               std::string_view designator);
 
 struct MapApplied {
     std::size_t renamed = 0;  // items whose old name the list holds

@@ -38,7 +38,7 @@ TEST(RenumberNames, ARenumberingReplacesAnEarlierOneAndLeavesTheRest) {
     b.comp("R2").newName = "ZZ";      // keeps its number: its own name back
     b.comp("PWR/ACC").newName = "P";  // left alone: the user's name stays
     b.comp("U1").newName = "U9";
-    fillNewNames(b.lists[ListKind::Comps], b.parts, b.renumbering);
+    EXPECT_EQ(fillNewNames(b.lists[ListKind::Comps], b.parts, b.renumbering), std::nullopt);
     std::map<std::string, std::string> names;
     for (const Entry& e : b.lists[ListKind::Comps].entries())
         names[e.oldName] = e.newName;
@@ -53,6 +53,16 @@ TEST(RenumberNames, ARenumberingReplacesAnEarlierOneAndLeavesTheRest) {
                                                          {"R5", "R3"},
                                                          {"R7", "R1"},
                                                          {"U1", "U9"}}));
+
+    // A part that no compInst declares cannot be renamed: nothing changes.
+    NameList undeclared(ListKind::Comps);
+    undeclared.append("R2", 9);
+    undeclared[0].newName = "ZZ";
+    EXPECT_EQ(fillNewNames(undeclared, b.parts, b.renumbering), "C3");
+    EXPECT_EQ(undeclared[0].newName, "ZZ");
+    EXPECT_EQ(undeclaredPartText("b.pcb", b.parts, "C3"),
+              "File \"b.pcb\", line 57: \"C3\" is placed but declared by no compInst, so it "
+              "cannot be renamed");
 }
 
 TEST(RenumberNames, TheListsRenamingsMakeAMapThatReadsBack) {
