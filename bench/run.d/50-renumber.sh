@@ -22,7 +22,6 @@ printf "renumber rule          %6.3f s   grep (1 kw)       %6.3f s   (%s renames
 # rename. The renumber is to stay within 1.5 times the rename.
 RENUMBER_MAP="$DATA/renumber-map.txt"
 "$BIN/lorvane-cli" renumber "$BOARD" --dry-run --map-out "$RENUMBER_MAP" >/dev/null 2>&1
-rm -f "$BOARD.pcb"
 export RENUMBER_MAP
 renumber_copy_prep() { rm -f "$BOARD.pcb"; }
 renumber_copy() { "$BIN/lorvane-cli" renumber "$BOARD" --copy; }
