@@ -249,9 +249,8 @@ void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
     part.names.swap(names);
 }
 
-// Scans the file into `found`, each part's
-// names of a list ordered by keys[list] (0: file order), the parts after
-// the last that counts dropped.
+// Scans the file into `found`, each part's names of a list ordered by
+// keys[list] (0: file order), the parts after the last that counts dropped.
 ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
                       const std::array<int, kListCount>& keys, Findings& found,
                       std::exception_ptr& error) {
