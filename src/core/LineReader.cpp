@@ -10,9 +10,23 @@
 namespace lorvane {
 
 namespace {
-constexpr std::size_t kBlock = 256 * 1024;
-constexpr std::size_t kMarkWords = kBlock / 64 + 1;
+constexpr std::size_t kBlock = LineReader::kBlockSize;
 constexpr char kCtrlZ = 26;
+
+// The index covers the largest block a source makes, with a word to spare.
+std::size_t markWords(std::size_t block) {
+    return block / 64 + 1;
+}
+
+// A file shorter than a block is read in one block of about its size:
+// setting up a whole block and its index would cost more than reading it.
+// Should the file grow meanwhile, the rest comes in further blocks.
+std::size_t blockFor(long long fileSize, std::size_t block) {
+    constexpr std::size_t kPage = 4096;
+    if (fileSize <= 0 || static_cast<unsigned long long>(fileSize) >= block)
+        return block;
+    return std::min(block, (static_cast<std::size_t>(fileSize) / kPage + 1) * kPage);
+}
 }  // namespace
 
 namespace detail {
@@ -60,13 +74,14 @@ void markBytes(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* q
 
 }  // namespace detail
 
-LineReader::LineReader(const std::string& path)
-    : m_file(std::make_unique<fs::InputFile>(path)),
-      m_buffer(std::make_unique<fs::Block>(kBlock)),
-      m_crMarks(kMarkWords),
-      m_quoteMarks(kMarkWords) {}
+LineReader::LineReader(const std::string& path) : LineReader(path, 0) {}
 
-LineReader::LineReader(const std::string& path, long long from, long long to) : LineReader(path) {
+LineReader::LineReader(const std::string& path, long long from, long long to, std::size_t blockSize)
+    : m_file(std::make_unique<fs::InputFile>(path)) {
+    m_blockSize = blockFor(m_file->size(), std::max<std::size_t>(blockSize, 1));
+    m_buffer = std::make_unique<fs::Block>(m_blockSize);
+    m_crMarks.resize(markWords(m_blockSize));
+    m_quoteMarks.resize(markWords(m_blockSize));
     if (from > 0)
         skipTo(from);
     m_to = to;
@@ -84,11 +99,13 @@ void LineReader::skipTo(long long from) {
         next(skipped);
 }
 
-LineReader LineReader::fromMemory(std::string_view data) {
+LineReader LineReader::fromMemory(std::string_view data, std::size_t blockSize) {
     LineReader r;
     r.m_memory = data;
-    r.m_crMarks.resize(kMarkWords);
-    r.m_quoteMarks.resize(kMarkWords);
+    r.m_blockSize = std::max<std::size_t>(blockSize, 1);
+    std::size_t words = markWords(std::min(data.size(), r.m_blockSize));
+    r.m_crMarks.resize(words);
+    r.m_quoteMarks.resize(words);
     return r;
 }
 
@@ -106,7 +123,7 @@ bool LineReader::fill() {
             m_sourceDone = true;
             return false;
         }
-        std::size_t take = std::min(m_memory.size(), kBlock);
+        std::size_t take = std::min(m_memory.size(), m_blockSize);
         if (m_base)
             m_baseOffset += m_end - m_base;
         m_base = m_memory.data();

@@ -15,16 +15,22 @@ namespace lorvane {
 
 class LineReader {
   public:
+    // Bytes read from the source at a time (a shorter file in one piece).
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
     // Opens the file; throws IoError.
     explicit LineReader(const std::string& path);
     // Opens the file for the lines that start at byte `from` or later and,
     // with `to` >= 0, before byte `to`: the lines are those reading from the
     // beginning would have found there. A Ctrl+Z more than two bytes before
     // `from` is not seen; the caller knows of it from the reader that read
-    // that far.
-    LineReader(const std::string& path, long long from, long long to = -1);
-    // Reads from memory that must outlive the reader.
-    static LineReader fromMemory(std::string_view data);
+    // that far. At most `blockSize` bytes (at least one) are read at a time:
+    // tests make it small to put many block ends into a short input.
+    LineReader(const std::string& path, long long from, long long to = -1,
+               std::size_t blockSize = kBlockSize);
+    // Reads from memory that must outlive the reader, in windows of
+    // `blockSize` bytes as a file would be read.
+    static LineReader fromMemory(std::string_view data, std::size_t blockSize = kBlockSize);
 
     LineReader(LineReader&&) noexcept;
     LineReader& operator=(LineReader&&) noexcept;
@@ -69,7 +75,8 @@ class LineReader {
     bool m_stoppedAtCtrlZ = false;
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
-    std::string m_spill;         // a line that straddles two blocks
+    std::size_t m_blockSize = kBlockSize;
+    std::string m_spill;  // a line that straddles two blocks
     // One bit per byte of the block: its CRs and its double quotes.
     std::vector<std::uint64_t> m_crMarks;
     std::vector<std::uint64_t> m_quoteMarks;

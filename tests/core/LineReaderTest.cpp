@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "core/Error.h"
@@ -32,8 +33,16 @@ TEST_P(LineRules, MemoryAndFileAgree) {
     EXPECT_EQ(linesOf(mem), c.lines);
 
     test::TempDir dir;
-    LineReader file(dir.write("in.txt", c.input));
+    const std::string path = dir.write("in.txt", c.input);
+    LineReader file(path);
     EXPECT_EQ(linesOf(file), c.lines);
+    // Blocks this small end between every pair of bytes, inside a CR LF too.
+    for (std::size_t block : {1u, 2u, 3u}) {
+        auto windows = LineReader::fromMemory(c.input, block);
+        EXPECT_EQ(linesOf(windows), c.lines) << block;
+        LineReader blocks(path, 0, -1, block);
+        EXPECT_EQ(linesOf(blocks), c.lines) << block;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,6 +85,17 @@ TEST(LineReader, LongLineAcrossBlocksAndCrLfSplitAtBlockEdge) {
         EXPECT_EQ(l2[0].size(), cut);
         EXPECT_EQ(l2[1], "z");
     }
+}
+
+TEST(LineReader, FileThatGrowsAfterOpeningIsReadToItsNewEnd) {
+    // A short file gets a block of about its size; what is appended before
+    // the reading comes in further blocks.
+    test::TempDir dir;
+    const std::string path = dir.write("grow.txt", "a\r\n");
+    LineReader r(path);
+    const std::string more(20000, 'b');
+    { std::ofstream(path, std::ios::binary | std::ios::app) << more << "\r\nc"; }
+    EXPECT_EQ(linesOf(r), (std::vector<std::string>{"a", more, "c"}));
 }
 
 std::vector<std::size_t> quotePositions(const QuoteCursor& q) {
