@@ -1,8 +1,15 @@
-// The line reader: lines never hold a CR or Ctrl+Z, nothing after Ctrl+Z is
-// read, and writing the lines with CR LF and reading them again gives the
-// same lines. Each line's quote positions are those of its text, and a
-// reader started at any byte up to the first Ctrl+Z returns exactly the
-// lines that start there or later.
+// The line reader, from memory and from a real file, against the lines the
+// rules themselves give (each with the offset it starts at): lines never hold
+// a CR or Ctrl+Z and nothing after the first Ctrl+Z is read, so the bytes of
+// the lines are the input up to its Ctrl+Z minus its line ends; the reader
+// says whether it stopped at a Ctrl+Z; writing the lines with CR LF and
+// reading them again gives the same lines; each line's quote positions are
+// those of its text; a reader of the file started at a byte up to two past
+// the first Ctrl+Z, and ending at another, returns exactly the lines that
+// start in that range.
+//
+// The input chooses for itself, from its last bytes, the size of the blocks
+// the readers take in at a time, and where readers start and end.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,41 +21,104 @@
 
 using namespace lorvane;
 
+namespace {
+
+constexpr char kCtrlZ = '\x1a';
+
+struct Line {
+    std::size_t start;
+    std::string_view text;
+    bool operator==(const Line&) const = default;
+};
+
+// The lines of the text by the rules, worked out here on their own.
+std::vector<Line> ruleLines(std::string_view text) {
+    std::vector<Line> lines;
+    const std::size_t end = std::min(text.find(kCtrlZ), text.size());
+    std::size_t at = 0;
+    while (at < end) {
+        std::size_t cr = std::min(text.find('\r', at), end);
+        lines.push_back({at, text.substr(at, cr - at)});
+        if (cr == end)
+            break;
+        at = cr + 1;
+        if (at < end && text[at] == '\n')
+            ++at;
+    }
+    return lines;
+}
+
+// True when the reader returns the rule lines whose start lies in
+// [from, to), each with its quote positions.
+bool gives(LineReader& reader, const std::vector<Line>& expected, std::size_t from = 0,
+           std::size_t to = std::string_view::npos) {
+    auto e = expected.begin();
+    while (e != expected.end() && e->start < from)
+        ++e;
+    std::string_view line;
+    for (long long start = reader.nextLineStart(); reader.next(line);
+         start = reader.nextLineStart(), ++e) {
+        if (e == expected.end() || e->start >= to || start != static_cast<long long>(e->start) ||
+            line != e->text)
+            return false;
+        const QuoteCursor& quotes = reader.quotes();
+        std::size_t q = quotes.next(0);
+        for (std::size_t at = line.find('"'); at != std::string_view::npos;
+             at = line.find('"', at + 1)) {
+            FUZZ_CHECK(q == at);
+            q = quotes.next(at + 1);
+        }
+        FUZZ_CHECK(q == std::string_view::npos);
+    }
+    return e == expected.end() || e->start >= to;
+}
+
+// Values taken two bytes at a time from the end of the input.
+class Picks {
+  public:
+    explicit Picks(std::string_view text) : m_text(text), m_at(text.size()) {}
+    // A value in [0, n).
+    std::size_t below(std::size_t n) {
+        std::size_t v = 0;
+        for (int i = 0; i < 2 && m_at > 0; ++i)
+            v = v << 8 | static_cast<unsigned char>(m_text[--m_at]);
+        return v % n;
+    }
+
+  private:
+    std::string_view m_text;
+    std::size_t m_at;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto lines = fuzz::linesOf(text);
-    std::string joined;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<Line> expected = ruleLines(text);
+    const std::size_t kept = std::min(text.find(kCtrlZ), size);
     std::size_t total = 0;
-    for (const auto& l : lines) {
-        FUZZ_CHECK(l.find('\r') == std::string::npos);
-        FUZZ_CHECK(l.find('\x1a') == std::string::npos);
-        total += l.size();
-        joined += l;
+    for (const Line& l : expected) {
+        FUZZ_CHECK(l.text.find('\r') == std::string_view::npos);
+        FUZZ_CHECK(l.text.find(kCtrlZ) == std::string_view::npos);
+        total += l.text.size();
+    }
+    FUZZ_CHECK(total <= kept);
+
+    auto memory = LineReader::fromMemory(text);
+    FUZZ_CHECK(gives(memory, expected));
+    FUZZ_CHECK(memory.stoppedAtCtrlZ() == (kept < size));
+    std::string joined;
+    for (const Line& l : expected) {
+        joined += l.text;
         joined += "\r\n";
     }
-    std::size_t stop = text.find('\x1a');
-    std::string_view kept = text.substr(0, stop);
-    FUZZ_CHECK(total <= kept.size());
-    // The bytes of the lines are the kept input minus its line ends.
-    std::string expected;
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (kept[i] == '\r') {
-            if (i + 1 < kept.size() && kept[i + 1] == '\n')
-                ++i;
-            continue;
-        }
-        expected += kept[i];
-    }
-    std::string got;
-    for (const auto& l : lines)
-        got += l;
-    FUZZ_CHECK(got == expected);
-    FUZZ_CHECK(fuzz::linesOf(joined) == lines);
+    const std::vector<Line> rejoined = ruleLines(joined);
+    auto again = LineReader::fromMemory(joined);
+    FUZZ_CHECK(gives(again, rejoined));
+    FUZZ_CHECK(rejoined.size() == expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        FUZZ_CHECK(rejoined[i].text == expected[i].text);
 
-    struct Line {
-        long long start;
-        std::string text;
-    };
     // One scratch file per fuzzing process, removed when it exits.
     static const struct Scratch {
         std::string path = (std::filesystem::temp_directory_path() /
@@ -56,47 +126,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                .string();
         ~Scratch() { std::remove(path.c_str()); }
     } scratch;
-    const std::string& path = scratch.path;
-    {
-        std::ofstream(path, std::ios::binary)
-            .write(text.data(), static_cast<std::streamsize>(size));
-    }
-    std::vector<Line> all;
-    {
-        LineReader reader(path);
-        std::string_view line;
-        for (long long start = reader.nextLineStart(); reader.next(line);
-             start = reader.nextLineStart()) {
-            const QuoteCursor& quotes = reader.quotes();
-            std::size_t q = quotes.next(0);
-            for (std::size_t at = line.find('"'); at != std::string_view::npos;
-                 at = line.find('"', at + 1)) {
-                FUZZ_CHECK(q == at);
-                q = quotes.next(at + 1);
-            }
-            FUZZ_CHECK(q == std::string_view::npos);
-            all.push_back({start, std::string(line)});
-        }
-    }
-    FUZZ_CHECK(all.size() == lines.size());
-    for (long long from : {1LL, static_cast<long long>(size / 3), static_cast<long long>(size / 2),
-                           static_cast<long long>(size) - 1}) {
-        // Past a Ctrl+Z there is no line to agree on: a reader started
-        // there does not see it.
-        if (from < 0 || static_cast<std::size_t>(from) > kept.size())
+    std::ofstream(scratch.path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(size));
+
+    // Blocks from a byte up to a little more than the input put block ends
+    // anywhere in it, several of them when small.
+    Picks picks(text);
+    const std::size_t block = 1 + picks.below(size + 64);
+    auto windows = LineReader::fromMemory(text, block);
+    FUZZ_CHECK(gives(windows, expected));
+    LineReader whole(scratch.path, 0, -1, block);
+    FUZZ_CHECK(whole.size() == static_cast<long long>(size));
+    FUZZ_CHECK(gives(whole, expected));
+    FUZZ_CHECK(whole.stoppedAtCtrlZ() == (kept < size));
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t from = picks.below(size + 3);
+        const std::size_t to = k == 0 ? std::string_view::npos : from + picks.below(size + 2);
+        // Past a Ctrl+Z there is no line to agree on: a reader started there
+        // does not see it.
+        if (from > kept + 2)
             continue;
-        LineReader reader(path, from);
-        std::size_t i = 0;
-        while (i < all.size() && all[i].start < from)
-            ++i;
-        std::string_view line;
-        for (long long start = reader.nextLineStart(); reader.next(line);
-             start = reader.nextLineStart(), ++i) {
-            FUZZ_CHECK(i < all.size());
-            FUZZ_CHECK(start == all[i].start);
-            FUZZ_CHECK(line == all[i].text);
-        }
-        FUZZ_CHECK(i == all.size());
+        LineReader part(scratch.path, static_cast<long long>(from),
+                        to == std::string_view::npos ? -1 : static_cast<long long>(to), block);
+        FUZZ_CHECK(gives(part, expected, from, to));
     }
     return 0;
 }
