@@ -130,11 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(text.data(), static_cast<std::streamsize>(size));
 
     // Blocks from a byte up to a little more than the input put block ends
-    // anywhere in it, several of them when small.
+    // anywhere in it, several of them when small. The file's blocks are not
+    // quite as small: each costs the system a read, which would make these
+    // runs the slowest by far.
     Picks picks(text);
-    const std::size_t block = 1 + picks.below(size + 64);
-    auto windows = LineReader::fromMemory(text, block);
+    auto windows = LineReader::fromMemory(text, 1 + picks.below(size + 64));
     FUZZ_CHECK(gives(windows, expected));
+    const std::size_t block = 32 + picks.below(size + 32);
     LineReader whole(scratch.path, 0, -1, block);
     FUZZ_CHECK(whole.size() == static_cast<long long>(size));
     FUZZ_CHECK(gives(whole, expected));
