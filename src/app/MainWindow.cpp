@@ -174,7 +174,7 @@ void Tmain::createTabs() {
         pc1->widget(tab)->setProperty("tabSheet", QString::fromLatin1(kTabSheets[i]));
 
         view->nameModel().setEditHandler(
-            [this, view](int row, const std::string& text) { return lvnEdited(view, row, text); });
+            [this, view](int row, const QString& text) { return lvnEdited(view, row, text); });
         view->onKeyPress = [this](NameListView* v, QKeyEvent* e) { return lvpKeyPress(v, e); };
         view->onKeyUp = [this](NameListView* v) { lvnKeyUp(v); };
         view->onMouseUp = [this](NameListView* v) { lvtMouseUp(v); };

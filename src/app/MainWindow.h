@@ -70,7 +70,7 @@ class Tmain : public QMainWindow {
 
     // Events shared by the seven lists, which they tell apart by identity.
     void lvnColumnClick(NameListView* list, int column);
-    std::string lvnEdited(NameListView* list, int row, const std::string& text);
+    std::string lvnEdited(NameListView* list, int row, const QString& text);
     bool lvpKeyPress(NameListView* list, QKeyEvent* event);
     void lvnKeyUp(NameListView* list);
     void lvtMouseUp(NameListView* list);

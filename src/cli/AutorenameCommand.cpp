@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "core/FileSystem.h"
+#include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Rewrite.h"
 #include "namelists/Selection.h"
@@ -24,7 +25,15 @@ int runAutorename(const Args& args) {
         NameList& nets = lists[ListKind::Nets];
         autoSelect(nets);
         // A run that fails leaves some nets unnamed; nothing is saved then.
-        std::vector<Renamed> renamed = renameSelected(nets, mask);
+        std::vector<Renamed> renamed;
+        try {
+            renamed = renameSelected(nets, mask);
+        } catch (const ForbiddenNameError& e) {
+            // The window's text names a row of its list, which means nothing here.
+            printMessage(std::cerr, "--mask gives names holding " + forbiddenByteName(e.byte()) +
+                                        ", which is not allowed");
+            return int(kRefused);
+        }
         std::string out;
         for (const auto& [oldName, newName] : renamed)
             out += oldName + "\t" + newName + "\n";

@@ -12,6 +12,7 @@
 #include "core/Error.h"
 #include "core/Parallel.h"
 #include "core/Text.h"
+#include "namelists/NameRules.h"
 
 namespace lorvane {
 
@@ -376,6 +377,11 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     if (std::optional<EmptyName> empty = findEmptyName(lists)) {
         outcome.emptyName = empty;
         outcome.message = Message::error(emptyNameMessage(empty->row));
+        return outcome;
+    }
+    if (std::optional<ForbiddenName> bad = findForbiddenName(lists)) {
+        outcome.emptyName = EmptyName{bad->list, bad->row};
+        outcome.message = Message::error(forbiddenNameMessage(bad->row, bad->byte));
         return outcome;
     }
     reduceToRenamings(lists);

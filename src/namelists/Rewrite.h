@@ -94,7 +94,8 @@ enum class SaveMode {
 };
 
 struct SaveOutcome {
-    // Set when the empty-name check refused the save; nothing was written.
+    // Set when a name check refused the save (an empty name, or one holding
+    // a byte no name may hold); nothing was written.
     std::optional<EmptyName> emptyName;
     // The box to show: the refusal, or the report of the completed save.
     Message message;

@@ -72,6 +72,15 @@ TEST(CliRename, RefusesBeforeAnythingIsWritten) {
         {"nets\tA\tB\nnets\tA\tC\n", 2,
          "map line 2 gives an old name a second new name: nets\tA\tC\n"},
         {"nets\tA\t\n", 2, "Error in line 1\nEmpty names are not allowed\n"},
+        // Bytes that would break the file, refused before it is even read.
+        {"comps\tU1\tIC1\nnets\tA\tB\"C\n", 2,
+         "map line 2 gives a new name holding a double quote, which is not allowed\n"},
+        {"nets\tA\tB\rC\r\n", 2,
+         "map line 1 gives a new name holding a carriage return (CR), which is not allowed\n"},
+        {std::string("nets\tA\tB\0C\n", 9), 2,
+         "map line 1 gives a new name holding a NUL character (code 0), which is not allowed\n"},
+        {"\nnets\tA\tB\x1A\n", 2,
+         "map line 2 gives a new name holding Ctrl+Z (code 26), which is not allowed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);

@@ -28,16 +28,6 @@ class LoggingPrompter : public ScriptedPrompter {
     std::vector<std::string> log;
 };
 
-// Sets the code page in force for one test and puts the old one back.
-class CodepageScope {
-  public:
-    explicit CodepageScope(int id) : m_old(activeCodepage().id()) { setActiveCodepage(id); }
-    ~CodepageScope() { setActiveCodepage(m_old); }
-
-  private:
-    int m_old;
-};
-
 struct EditorHarness {
     TempDir dir;
     LoggingPrompter prompter;

@@ -6,7 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/Codepage.h"
+
 namespace lorvane::test {
+
+// Sets the code page in force for one test and puts the old one back.
+class CodepageScope {
+  public:
+    explicit CodepageScope(int id) : m_old(activeCodepage().id()) { setActiveCodepage(id); }
+    ~CodepageScope() { setActiveCodepage(m_old); }
+
+  private:
+    int m_old;
+};
 
 // A fresh folder removed again when the object goes.
 class TempDir {
