@@ -1,0 +1,177 @@
+// New names from every way a user gives them, then a save: no name holding a
+// double quote, CR, LF, NUL or Ctrl+Z reaches the output. An edit of a row,
+// a paste of lines and a renaming of selected rows by a mask never give an
+// entry such a name; a rename by old name (the map of the command line,
+// which checks its lines itself) may, and a save with such a name that is
+// not the one the file declares is refused and writes nothing. A save that
+// writes gives the input rewritten with the renamings it kept, none of which
+// holds such a byte.
+//
+// Input: the file's text, then the steps, each a step byte and what the step
+// reads; the last byte gives the length of the steps.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "fuzz/FuzzSupport.h"
+#include "namelists/Editing.h"
+#include "namelists/Exchange.h"
+#include "namelists/NameRules.h"
+#include "namelists/Renaming.h"
+#include "namelists/Rewrite.h"
+#include "namelists/Scan.h"
+
+using namespace lorvane;
+
+namespace {
+
+// The input's bytes taken from the front; zeros once it is used up.
+class Bytes {
+  public:
+    explicit Bytes(std::string_view data) : m_data(data) {}
+    std::uint8_t byte() {
+        if (m_data.empty())
+            return 0;
+        std::uint8_t b = static_cast<std::uint8_t>(m_data[0]);
+        m_data.remove_prefix(1);
+        return b;
+    }
+    std::string_view take(std::size_t n) {
+        std::string_view part = m_data.substr(0, n);
+        m_data.remove_prefix(part.size());
+        return part;
+    }
+    bool empty() const { return m_data.empty(); }
+
+  private:
+    std::string_view m_data;
+};
+
+bool clean(const Entry& e) {
+    return findForbiddenByte(e.newName) == std::string_view::npos;
+}
+
+// Every entry whose new name the step changed holds no forbidden byte.
+void checkChanged(const NameList& list, const std::vector<std::string>& before) {
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        if (list[r].newName != before[r])
+            FUZZ_CHECK(clean(list[r]));
+    }
+}
+
+std::vector<std::string> newNames(const NameList& list) {
+    std::vector<std::string> names;
+    for (const Entry& e : list.entries())
+        names.push_back(e.newName);
+    return names;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string_view all(reinterpret_cast<const char*>(data), size - 1);
+    const std::size_t steps = std::min<std::size_t>(data[size - 1], all.size());
+    const std::string text(all.substr(0, all.size() - steps));
+    Bytes input(all.substr(all.size() - steps));
+
+    NameLists lists;
+    auto reader = LineReader::fromMemory(text);
+    scan(reader, lists);
+    if (lists.totalEntries() == 0)
+        return 0;
+
+    Answer answer = Answer::Yes;
+    const Ask ask = [&answer](const Message&) { return answer; };
+    while (!input.empty()) {
+        const std::uint8_t step = input.byte();
+        NameList& list = lists[kAllLists[step / 4 % kListCount]];
+        if (list.empty())
+            continue;
+        static const Answer kAnswers[] = {Answer::Yes, Answer::No, Answer::Cancel, Answer::Ok};
+        answer = kAnswers[step / 32 % 4];
+        const std::vector<std::string> before = newNames(list);
+        const std::uint8_t pick = input.byte();
+        const std::size_t row = pick % list.size();
+        std::string_view bytes = input.take(input.byte() % 32);
+        switch (step % 4) {
+            case 0:  // an edit of one row
+                list[row].newName = commitEdit(list, row, bytes, ask);
+                break;
+            case 1:  // a paste of lines
+                pasteLines(list, splitPastedLines(bytes), ask);
+                break;
+            case 2:  // a mask for the rows the bits of the pick select
+                for (std::size_t r = 0; r < list.size(); ++r)
+                    list[r].selected = (pick >> (r % 8)) & 1u;
+                try {
+                    renameSelected(list, bytes);
+                } catch (const RenamingError&) {
+                } catch (const ForbiddenNameError&) {
+                    FUZZ_CHECK(findForbiddenByte(bytes) != std::string_view::npos);
+                }
+                break;
+            case 3: {  // a rename by old name, unchecked
+                RenameByOldName item{list.kind(), list[row].oldName, std::string(bytes)};
+                renameByOldNames(lists, {item});
+                continue;
+            }
+        }
+        checkChanged(list, before);
+    }
+
+    // What the save must refuse: an empty name first, then a forbidden byte,
+    // in the lists the rewrite uses.
+    bool empty = false, forbidden = false;
+    for (ListKind kind : kAllLists) {
+        if (kind == ListKind::CompDef || kind == ListKind::PatternDef)
+            continue;
+        for (const Entry& e : lists[kind].entries()) {
+            empty = empty || e.newName.empty();
+            forbidden = forbidden || (e.newName != e.oldName && !clean(e));
+        }
+    }
+
+    // One scratch file per fuzzing process, removed when it exits.
+    static const struct Scratch {
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("lorvane-fuzz-names-" + std::to_string(::getpid())))
+                               .string();
+        std::string output = rewrittenPath(path);
+        ~Scratch() {
+            std::remove(path.c_str());
+            std::remove(output.c_str());
+        }
+    } scratch;
+    std::ofstream(scratch.path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::remove(scratch.output.c_str());
+    const SaveOutcome outcome = save(lists, scratch.path, SaveMode::Copy);
+    if (empty || forbidden) {
+        FUZZ_CHECK(!outcome.saved());
+        FUZZ_CHECK(!std::filesystem::exists(scratch.output));
+        return 0;
+    }
+    FUZZ_CHECK(outcome.saved());
+    for (ListKind kind : kAllLists) {
+        for (const Entry& e : lists[kind].entries())
+            FUZZ_CHECK(clean(e));
+    }
+    FUZZ_CHECK(readFile(scratch.output) == rewriteText(text, Renamings(lists)));
+    return 0;
+}
