@@ -5,11 +5,11 @@
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
 #include "namelists/Rewrite.h"
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,10 +1,10 @@
 // Whole-list exchange through the clipboard and an external editor.
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "namelists/Exchange.h"
 #include "namelists/NameRules.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,10 +1,10 @@
 // Selection and bulk renaming of the entries of a list.
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Selection.h"
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,16 +1,16 @@
 // The program: the application object, its five windows and the event loop.
 #include <QApplication>
 
-#include "app/Prompter.h"
 #include "app/Windows.h"
-#include "platform/Settings.h"
+#include "core/Settings.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lorvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lorvane"));
-    QApplication::setOrganizationName(QStringLiteral("Harbenor"));
+    QApplication::setApplicationName(QString::fromLatin1(lorvane::kApplicationName));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(lorvane::kApplicationName));
+    QApplication::setOrganizationName(QString::fromLatin1(lorvane::kOrganizationName));
     // The application ends with the main window, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "core/Settings.h"
 #include "namelists/Scan.h"
-#include "platform/Settings.h"
 #include "tools/PinSwap.h"
 #include "tools/RepeatCheck.h"
 #include "tools/UniqueNames.h"

@@ -22,7 +22,7 @@
 #include <new>
 #include <string>
 
-#include "editor/DesignedUnits.h"
+#include "ui/DesignedUnits.h"
 
 namespace lorvane {
 

@@ -62,16 +62,20 @@ class Renamings {
 // occurs in it (groups in order, each on the line as the earlier ones left
 // it). A keyword whose name has no closing quote changes nothing. Returns
 // the line itself when nothing changed, else `scratch` holding the new line.
+// A line that is the text of `scratch` itself is changed in place.
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
-                             const Renamings& renamings, std::string& scratch);
-// Every line of the input, rewritten, each followed by CR LF.
+                             const Renamings& renamings, LongText& scratch);
+// Every line of the input, rewritten, each followed by LF where the input's
+// first line end is a lone LF and by CR LF otherwise.
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings);
 // The same for the file at `path`. A large file is rewritten in byte ranges
 // side by side and written in order; `parts` (0: chosen by the file's size)
-// changes nothing in the output. Throws IoError.
+// changes nothing in the output. Throws IoError, and FormatError for a file
+// with text after a Ctrl+Z, which the rewrite would drop.
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
                  std::size_t parts = 0);
-// The same in memory, for tests and fuzzing.
+// The same in memory, for tests and fuzzing; text after a Ctrl+Z is left
+// out here, not refused.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
 
 // The first entry with an empty new name, lists in tab order.

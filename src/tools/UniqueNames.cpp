@@ -72,29 +72,30 @@ UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::stri
 
 UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
     return insertPostfix(
-        input, [&output](std::string_view line) { output.writeLine(line); }, postfix);
+        input, [&](std::string_view line) { output.writeLine(line, input.lineEnd()); }, postfix);
 }
 
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,
                              ValueStore* store) {
     std::string temporary = temporaryPathFor(path);
     UniqueOutcome outcome;
-    {
+    try {
         LineReader input(path);
         checkReplaceable(path);
         TextFileWriter output(temporary);
         outcome = insertPostfix(input, output.lines(), postfix);
-        if (outcome.markerFound)
-            output.finish();
-    }
-    if (!outcome.markerFound) {
+        if (!outcome.markerFound)
+            throw FormatError(kNotPcadAscii);
+        refuseTextAfterCtrlZ(input, path);
+        output.finish();
+    } catch (const FormatError&) {
         try {
             fs::remove(temporary);
         } catch (const IoError&) {
             // The refusal is what the user must hear; a stray temporary file
             // beside an unchanged input harms nothing.
         }
-        throw FormatError(kNotPcadAscii);
+        throw;
     }
     replaceByTemporary(temporary, path);
     if (store)

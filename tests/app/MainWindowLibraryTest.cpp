@@ -86,7 +86,7 @@ TEST(MainWindowLibrary, PinSwapFailureShowsTheErrorBoxAndKeepsTheInput) {
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0], errorBox("Illegal CompPin name in line 2."));
     EXPECT_EQ(test::readFile(lib), input);
-    EXPECT_TRUE(sfs::exists(lib + ".pcb"));
+    EXPECT_FALSE(sfs::exists(lib + ".pcb"));
 }
 
 TEST(MainWindowLibrary, UniqueTakesTheNextPostfixAndStoresItAfterARun) {

@@ -53,6 +53,32 @@ TEST(CliRename, SavesAndSavesACopyAsTheWindowDoes) {
     EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
 }
 
+std::string withLf(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+TEST(CliRename, AnLfBoardStaysLfAndTextAfterCtrlZIsRefused) {
+    test::TempDir dir;
+    std::string map = dir.write("map.txt", "nets\tA\tB\ncomps\tU1\tIC1\n");
+    std::string file = dir.write("b.pcb", withLf(kBoard));
+    auto r = runCli({"rename", file, "--map", map});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::readFile(file), withLf(kRenamed));
+
+    const std::string stray = std::string(kBoard) + "\x1a(net \"Z\")";
+    file = dir.write("c.pcb", stray);
+    r = runCli({"rename", file, "--map", map});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "File \"c.pcb\" has text after the end-of-file mark (Ctrl+Z) in line 9\nIt would be "
+              "lost; nothing was written.\n");
+    EXPECT_EQ(test::readFile(file), stray);
+    EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+}
+
 TEST(CliRename, RefusesBeforeAnythingIsWritten) {
     test::TempDir dir;
     std::string file = dir.write("b.pcb", kBoard);

@@ -33,7 +33,7 @@ struct EditorHarness {
     LoggingPrompter prompter;
     RecordingShell shell;
     MemoryClipboard clipboard;
-    Settings settings{QString::fromStdString(dir.file("settings.ini"))};
+    Settings settings{dir.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
     std::unique_ptr<Windows> windows = std::make_unique<Windows>(services, QStringList{});
 

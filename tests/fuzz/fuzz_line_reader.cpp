@@ -1,12 +1,15 @@
 // The line reader, from memory and from a real file, against the lines the
-// rules themselves give (each with the offset it starts at): lines never hold
-// a CR or Ctrl+Z and nothing after the first Ctrl+Z is read, so the bytes of
-// the lines are the input up to its Ctrl+Z minus its line ends; the reader
-// says whether it stopped at a Ctrl+Z; writing the lines with CR LF and
-// reading them again gives the same lines; each line's quote positions are
-// those of its text; a reader of the file started at a byte up to two past
-// the first Ctrl+Z, and ending at another, returns exactly the lines that
-// start in that range.
+// rules themselves give (each with the offset it starts at): a line ends at
+// CR LF, a lone CR or a lone LF, so lines never hold a CR, an LF or Ctrl+Z,
+// and nothing after the first Ctrl+Z is read; the bytes of the lines are the
+// input up to its Ctrl+Z minus its line ends. A reader from the start says
+// whether it stopped at a Ctrl+Z, the line that Ctrl+Z stands in and
+// whether text follows it, and that a copy ends its lines in LF exactly
+// where the first line end is a lone LF; writing the lines with that line
+// end and reading them again gives the same lines. Each line's quote
+// positions are those of its text. A reader of the file started at a byte
+// up to one past the first Ctrl+Z, and ending at another, returns exactly
+// the lines that start in that range.
 //
 // The input chooses for itself, from its last bytes, the size of the blocks
 // the readers take in at a time, and where readers start and end.
@@ -37,12 +40,12 @@ std::vector<Line> ruleLines(std::string_view text) {
     const std::size_t end = std::min(text.find(kCtrlZ), text.size());
     std::size_t at = 0;
     while (at < end) {
-        std::size_t cr = std::min(text.find('\r', at), end);
-        lines.push_back({at, text.substr(at, cr - at)});
-        if (cr == end)
+        std::size_t stop = std::min(text.find_first_of("\r\n", at), end);
+        lines.push_back({at, text.substr(at, stop - at)});
+        if (stop == end)
             break;
-        at = cr + 1;
-        if (at < end && text[at] == '\n')
+        at = stop + 1;
+        if (text[stop] == '\r' && at < end && text[at] == '\n')
             ++at;
     }
     return lines;
@@ -90,6 +93,27 @@ class Picks {
     std::size_t m_at;
 };
 
+// What a reader that started at the beginning and read every line says
+// about the end of the text.
+void checkEnd(LineReader& reader, std::string_view text, const std::vector<Line>& lines) {
+    const std::size_t z = text.find(kCtrlZ);
+    const std::string_view kept = text.substr(0, z);
+    const std::size_t firstEnd = kept.find_first_of("\r\n");
+    const bool lf = firstEnd != std::string_view::npos && kept[firstEnd] == '\n';
+    FUZZ_CHECK(reader.lineEnd() == (lf ? LineEnd::Lf : LineEnd::CrLf));
+    FUZZ_CHECK(reader.stoppedAtCtrlZ() == (z != std::string_view::npos));
+    if (z == std::string_view::npos) {
+        FUZZ_CHECK(!reader.textAfterCtrlZ());
+        return;
+    }
+    // A Ctrl+Z right after a line end starts a line of its own.
+    const bool ownLine = lines.empty() || lines.back().start + lines.back().text.size() != z;
+    FUZZ_CHECK(reader.ctrlZLine() == static_cast<int>(lines.size() + (ownLine ? 1 : 0)));
+    const bool after =
+        text.find_first_not_of(std::string_view("\r\n\x1a", 3), z) != std::string_view::npos;
+    FUZZ_CHECK(reader.textAfterCtrlZ() == after);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,19 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t kept = std::min(text.find(kCtrlZ), size);
     std::size_t total = 0;
     for (const Line& l : expected) {
-        FUZZ_CHECK(l.text.find('\r') == std::string_view::npos);
-        FUZZ_CHECK(l.text.find(kCtrlZ) == std::string_view::npos);
+        FUZZ_CHECK(l.text.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string_view::npos);
         total += l.text.size();
     }
     FUZZ_CHECK(total <= kept);
 
     auto memory = LineReader::fromMemory(text);
     FUZZ_CHECK(gives(memory, expected));
-    FUZZ_CHECK(memory.stoppedAtCtrlZ() == (kept < size));
+    checkEnd(memory, text, expected);
     std::string joined;
     for (const Line& l : expected) {
         joined += l.text;
-        joined += "\r\n";
+        joined += lineEndBytes(memory.lineEnd());
     }
     const std::vector<Line> rejoined = ruleLines(joined);
     auto again = LineReader::fromMemory(joined);
@@ -118,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rejoined.size() == expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         FUZZ_CHECK(rejoined[i].text == expected[i].text);
+    if (!expected.empty())
+        FUZZ_CHECK(again.lineEnd() == memory.lineEnd());
 
     // One scratch file per fuzzing process, removed when it exits.
     static const struct Scratch {
@@ -136,17 +161,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Picks picks(text);
     auto windows = LineReader::fromMemory(text, 1 + picks.below(size + 64));
     FUZZ_CHECK(gives(windows, expected));
+    checkEnd(windows, text, expected);
     const std::size_t block = 32 + picks.below(size + 32);
     LineReader whole(scratch.path, 0, -1, block);
     FUZZ_CHECK(whole.size() == static_cast<long long>(size));
     FUZZ_CHECK(gives(whole, expected));
-    FUZZ_CHECK(whole.stoppedAtCtrlZ() == (kept < size));
+    checkEnd(whole, text, expected);
     for (int k = 0; k < 2; ++k) {
         const std::size_t from = picks.below(size + 3);
         const std::size_t to = k == 0 ? std::string_view::npos : from + picks.below(size + 2);
-        // Past a Ctrl+Z there is no line to agree on: a reader started there
-        // does not see it.
-        if (from > kept + 2)
+        // A Ctrl+Z before the byte ahead of `from` is not seen: past it there
+        // is no line to agree on.
+        if (from > kept + 1)
             continue;
         LineReader part(scratch.path, static_cast<long long>(from),
                         to == std::string_view::npos ? -1 : static_cast<long long>(to), block);

@@ -52,6 +52,33 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+std::vector<std::string> textLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;  // a line has begun that no line end closed yet
+    for (std::size_t i = 0; i < text.size() && text[i] != '\x1a'; ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string copyLineEnd(std::string_view text) {
+    std::size_t end = text.substr(0, text.find('\x1a')).find_first_of("\r\n");
+    return end != std::string_view::npos && text[end] == '\n' ? "\n" : "\r\n";
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)

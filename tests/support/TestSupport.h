@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Codepage.h"
@@ -38,6 +39,13 @@ class TempDir {
 };
 
 std::string readFile(const std::string& path);
+// The lines of a text by the text-file rules, worked out byte by byte here
+// rather than by the reader: CR LF, a lone CR and a lone LF each end a line,
+// and Ctrl+Z ends the text.
+std::vector<std::string> textLines(std::string_view text);
+// The line end a copy of the text is written with: LF when its first line
+// end is a lone LF, CR LF otherwise.
+std::string copyLineEnd(std::string_view text);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string fixture(const std::string& relative);
 // The shared corpus folder, or empty when it is not on this machine.

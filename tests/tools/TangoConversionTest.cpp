@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         TangoCase{"ShortBlock",
                   "[\r\nu1\r\n]\r\n(\r\n\r\nn1\r\n)\r\n",
                   {"[", "u1", "]", "]", "(", "n1", ")"}},
-        TangoCase{"LfOnlyIsOneLine", "[\nR1\npat\nval\n\n\n\n]\n", {}},
+        TangoCase{"LoneLfEndsLines",
+                  "[\nR1\npat\nval\n\n\n\n]\n",
+                  {"[", "R1", "PAT", "PAT", "val", "", "", "]"}},
+        TangoCase{"LfCrIsTwoLineEnds", "[\n\rr\n", {"[", "", "R"}},
         TangoCase{
             "LoneCrEndsLines", "[\rr\rp\rv\r\r\r\r]\r", {"[", "r", "P", "P", "v", "", "", "]"}},
         TangoCase{"CtrlZEndsInput", "[\r\nr\r\np\x1a\r\nv\r\n", {"[", "r", "P"}},
