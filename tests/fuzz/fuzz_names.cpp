@@ -3,9 +3,9 @@
 // a paste of lines and a renaming of selected rows by a mask never give an
 // entry such a name; a rename by old name (the map of the command line,
 // which checks its lines itself) may, and a save with such a name that is
-// not the one the file declares is refused and writes nothing. A save that
-// writes gives the input rewritten with the renamings it kept, none of which
-// holds such a byte.
+// not the one the file declares is refused and writes nothing, as is one of
+// a file with text after its Ctrl+Z. A save that writes gives the input
+// rewritten with the renamings it kept, none of which holds such a byte.
 //
 // Input: the file's text, then the steps, each a step byte and what the step
 // reads; the last byte gives the length of the steps.
@@ -14,8 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,13 +70,6 @@ std::vector<std::string> newNames(const NameList& list) {
     for (const Entry& e : list.entries())
         names.push_back(e.newName);
     return names;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -158,20 +150,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::remove(output.c_str());
         }
     } scratch;
-    std::ofstream(scratch.path, std::ios::binary)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    fuzz::writeFile(scratch.path, text);
     std::remove(scratch.output.c_str());
-    const SaveOutcome outcome = save(lists, scratch.path, SaveMode::Copy);
+    std::optional<SaveOutcome> outcome;
+    std::string refusal;
+    try {
+        outcome = save(lists, scratch.path, SaveMode::Copy);
+    } catch (const FormatError& e) {
+        refusal = e.what();
+    }
     if (empty || forbidden) {
-        FUZZ_CHECK(!outcome.saved());
+        FUZZ_CHECK(outcome && !outcome->saved());
         FUZZ_CHECK(!std::filesystem::exists(scratch.output));
         return 0;
     }
-    FUZZ_CHECK(outcome.saved());
+    // Text after the Ctrl+Z would be lost: the save refuses the file.
+    if (fuzz::textAfterCtrlZ(text)) {
+        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path, text));
+        FUZZ_CHECK(!std::filesystem::exists(scratch.output));
+        return 0;
+    }
+    FUZZ_CHECK(outcome && outcome->saved());
     for (ListKind kind : kAllLists) {
         for (const Entry& e : lists[kind].entries())
             FUZZ_CHECK(clean(e));
     }
-    FUZZ_CHECK(readFile(scratch.output) == rewriteText(text, Renamings(lists)));
+    FUZZ_CHECK(fuzz::readFile(scratch.output) == rewriteText(text, Renamings(lists)));
     return 0;
 }

@@ -8,12 +8,22 @@
 // The fresh name must show up after the first rewrite, at least on the line
 // the scan took the name from.
 //
+// The same rewrite from a file, whole or in byte ranges side by side, gives
+// what the rewrite in memory gives, and refuses a file with text after its
+// Ctrl+Z, naming the line of the mark.
+//
 // The last byte of the input picks the name, the length the code page.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Codepage.h"
+#include "core/Error.h"
 #include "fuzz/FuzzSupport.h"
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
@@ -42,6 +52,38 @@ std::string normalised(std::string_view text) {
             ++i;
     }
     return out;
+}
+
+// The rewrite of the text from a file, whole or in `parts` byte ranges side
+// by side: refused for text after the Ctrl+Z, with the line of the mark, and
+// otherwise what the rewrite in memory gives.
+void checkFile(std::string_view text, const Renamings& renamings, std::size_t parts) {
+    // One scratch file per fuzzing process, and its copy, removed at exit.
+    static const struct Scratch {
+        std::string path = (std::filesystem::temp_directory_path() /
+                            ("lorvane-fuzz-rewrite-" + std::to_string(::getpid())))
+                               .string();
+        std::string copy = path + ".pcb";
+        ~Scratch() {
+            std::remove(path.c_str());
+            std::remove(copy.c_str());
+        }
+    } scratch;
+    fuzz::writeFile(scratch.path, text);
+    std::string refusal;
+    try {
+        TextFileWriter out(scratch.copy);
+        rewriteFile(scratch.path, out.lines(), renamings, parts);
+        out.finish();
+    } catch (const FormatError& e) {
+        refusal = e.what();
+    }
+    if (fuzz::textAfterCtrlZ(text)) {
+        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path, text));
+    } else {
+        FUZZ_CHECK(refusal.empty());
+        FUZZ_CHECK(fuzz::readFile(scratch.copy) == rewriteText(text, renamings));
+    }
 }
 
 std::size_t countOf(std::string_view text, std::string_view piece) {
@@ -74,8 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Entry& e : lists[kRewriteLists[g]].entries())
             names.push_back(Pick{g, &e});
     }
-    if (names.empty())
+    // Ranges side by side cost threads, many times the rest of a run: one
+    // input in sixteen, by a hash the mutations cannot steer towards them.
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    const std::size_t parts = hash % 16 == 0 ? 2 + hash / 16 % 3 : 1;
+    if (names.empty()) {
+        checkFile(text, Renamings(), parts);
         return 0;
+    }
     const Pick pick = names[data[size - 1] % names.size()];
     const std::string& a = pick.entry->oldName;
 
@@ -100,5 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every spelling of the name in any letter case is that spelling itself.
     if (countOf(upperText, cp.upper(a)) == countOf(text, a))
         FUZZ_CHECK(respelled == plain);
+    checkFile(text, forth, parts);
     return 0;
 }
