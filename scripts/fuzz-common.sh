@@ -9,6 +9,11 @@ FUZZ_BUILD="${LORVANE_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
 FUZZ_CAMPAIGN="$FUZZ_BUILD/campaign"
 FUZZ_FINDINGS="$FUZZ_BUILD/findings"
 SHARED_CORPUS="$ROOT/../shared/corpus"
+# A run of a target frees at most a few hundred kilobytes, so a quarantine of
+# 64 MB still holds what the last hundred runs freed for the use-after-free
+# check, and a fuzzing process stays near 200 MB instead of 1 GB: a campaign
+# with a process per core fits beside other work.
+export ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 build_fuzz_targets() {
     ensure_packages clang cmake ninja-build
