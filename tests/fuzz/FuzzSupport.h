@@ -2,8 +2,11 @@
 // Shared by the fuzz targets: a failed property aborts, so libFuzzer keeps
 // the input that broke it.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,6 +25,24 @@
     } while (0)
 
 namespace lorvane::fuzz {
+
+// A file of this fuzzing process's own in the temporary folder; it and the
+// copy a save writes beside it are removed when the process exits.
+class ScratchFile {
+  public:
+    explicit ScratchFile(const std::string& name)
+        : m_path((std::filesystem::temp_directory_path() /
+                  ("lorvane-fuzz-" + name + "-" + std::to_string(::getpid())))
+                     .string()) {}
+    ~ScratchFile() {
+        std::remove(m_path.c_str());
+        std::remove((m_path + ".pcb").c_str());
+    }
+    const std::string& path() const { return m_path; }
+
+  private:
+    std::string m_path;
+};
 
 inline void writeFile(const std::string& path, std::string_view text) {
     std::ofstream(path, std::ios::binary)

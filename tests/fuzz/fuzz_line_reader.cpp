@@ -13,12 +13,7 @@
 //
 // The input chooses for itself, from its last bytes, the size of the blocks
 // the readers take in at a time, and where readers start and end.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "fuzz/FuzzSupport.h"
 
@@ -144,15 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!expected.empty())
         FUZZ_CHECK(again.lineEnd() == memory.lineEnd());
 
-    // One scratch file per fuzzing process, removed when it exits.
-    static const struct Scratch {
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("lorvane-fuzz-lines-" + std::to_string(::getpid())))
-                               .string();
-        ~Scratch() { std::remove(path.c_str()); }
-    } scratch;
-    std::ofstream(scratch.path, std::ios::binary)
-        .write(text.data(), static_cast<std::streamsize>(size));
+    static const fuzz::ScratchFile scratch("lines");
+    fuzz::writeFile(scratch.path(), text);
 
     // Blocks from a byte up to a little more than the input put block ends
     // anywhere in it, several of them when small. The file's blocks are not
@@ -163,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(gives(windows, expected));
     checkEnd(windows, text, expected);
     const std::size_t block = 32 + picks.below(size + 32);
-    LineReader whole(scratch.path, 0, -1, block);
+    LineReader whole(scratch.path(), 0, -1, block);
     FUZZ_CHECK(whole.size() == static_cast<long long>(size));
     FUZZ_CHECK(gives(whole, expected));
     checkEnd(whole, text, expected);
@@ -174,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // is no line to agree on.
         if (from > kept + 1)
             continue;
-        LineReader part(scratch.path, static_cast<long long>(from),
+        LineReader part(scratch.path(), static_cast<long long>(from),
                         to == std::string_view::npos ? -1 : static_cast<long long>(to), block);
         FUZZ_CHECK(gives(part, expected, from, to));
     }

@@ -9,10 +9,7 @@
 //
 // Input: the file's text, then the steps, each a step byte and what the step
 // reads; the last byte gives the length of the steps.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -139,35 +136,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // One scratch file per fuzzing process, removed when it exits.
-    static const struct Scratch {
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("lorvane-fuzz-names-" + std::to_string(::getpid())))
-                               .string();
-        std::string output = rewrittenPath(path);
-        ~Scratch() {
-            std::remove(path.c_str());
-            std::remove(output.c_str());
-        }
-    } scratch;
-    fuzz::writeFile(scratch.path, text);
-    std::remove(scratch.output.c_str());
+    static const fuzz::ScratchFile scratch("names");
+    const std::string output = rewrittenPath(scratch.path());
+    fuzz::writeFile(scratch.path(), text);
+    std::remove(output.c_str());
     std::optional<SaveOutcome> outcome;
     std::string refusal;
     try {
-        outcome = save(lists, scratch.path, SaveMode::Copy);
+        outcome = save(lists, scratch.path(), SaveMode::Copy);
     } catch (const FormatError& e) {
         refusal = e.what();
     }
     if (empty || forbidden) {
         FUZZ_CHECK(outcome && !outcome->saved());
-        FUZZ_CHECK(!std::filesystem::exists(scratch.output));
+        FUZZ_CHECK(!std::filesystem::exists(output));
         return 0;
     }
     // Text after the Ctrl+Z would be lost: the save refuses the file.
     if (fuzz::textAfterCtrlZ(text)) {
-        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path, text));
-        FUZZ_CHECK(!std::filesystem::exists(scratch.output));
+        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path(), text));
+        FUZZ_CHECK(!std::filesystem::exists(output));
         return 0;
     }
     FUZZ_CHECK(outcome && outcome->saved());
@@ -175,6 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Entry& e : lists[kind].entries())
             FUZZ_CHECK(clean(e));
     }
-    FUZZ_CHECK(fuzz::readFile(scratch.output) == rewriteText(text, Renamings(lists)));
+    FUZZ_CHECK(fuzz::readFile(output) == rewriteText(text, Renamings(lists)));
     return 0;
 }

@@ -13,11 +13,7 @@
 // Ctrl+Z, naming the line of the mark.
 //
 // The last byte of the input picks the name, the length the code page.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,31 +54,22 @@ std::string normalised(std::string_view text) {
 // by side: refused for text after the Ctrl+Z, with the line of the mark, and
 // otherwise what the rewrite in memory gives.
 void checkFile(std::string_view text, const Renamings& renamings, std::size_t parts) {
-    // One scratch file per fuzzing process, and its copy, removed at exit.
-    static const struct Scratch {
-        std::string path = (std::filesystem::temp_directory_path() /
-                            ("lorvane-fuzz-rewrite-" + std::to_string(::getpid())))
-                               .string();
-        std::string copy = path + ".pcb";
-        ~Scratch() {
-            std::remove(path.c_str());
-            std::remove(copy.c_str());
-        }
-    } scratch;
-    fuzz::writeFile(scratch.path, text);
+    static const fuzz::ScratchFile scratch("rewrite");
+    const std::string copy = scratch.path() + ".pcb";
+    fuzz::writeFile(scratch.path(), text);
     std::string refusal;
     try {
-        TextFileWriter out(scratch.copy);
-        rewriteFile(scratch.path, out.lines(), renamings, parts);
+        TextFileWriter out(copy);
+        rewriteFile(scratch.path(), out.lines(), renamings, parts);
         out.finish();
     } catch (const FormatError& e) {
         refusal = e.what();
     }
     if (fuzz::textAfterCtrlZ(text)) {
-        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path, text));
+        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path(), text));
     } else {
         FUZZ_CHECK(refusal.empty());
-        FUZZ_CHECK(fuzz::readFile(scratch.copy) == rewriteText(text, renamings));
+        FUZZ_CHECK(fuzz::readFile(copy) == rewriteText(text, renamings));
     }
 }
 
