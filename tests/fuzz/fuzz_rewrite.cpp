@@ -52,8 +52,9 @@ std::string normalised(std::string_view text) {
 
 // The rewrite of the text from a file, whole or in `parts` byte ranges side
 // by side: refused for text after the Ctrl+Z, with the line of the mark, and
-// otherwise what the rewrite in memory gives.
-void checkFile(std::string_view text, const Renamings& renamings, std::size_t parts) {
+// otherwise `expected`, what the rewrite in memory gave.
+void checkFile(std::string_view text, const Renamings& renamings, std::size_t parts,
+               const std::string& expected) {
     static const fuzz::ScratchFile scratch("rewrite");
     const std::string copy = scratch.path() + ".pcb";
     fuzz::writeFile(scratch.path(), text);
@@ -69,7 +70,7 @@ void checkFile(std::string_view text, const Renamings& renamings, std::size_t pa
         FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path(), text));
     } else {
         FUZZ_CHECK(refusal.empty());
-        FUZZ_CHECK(fuzz::readFile(copy) == rewriteText(text, renamings));
+        FUZZ_CHECK(fuzz::readFile(copy) == expected);
     }
 }
 
@@ -104,11 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             names.push_back(Pick{g, &e});
     }
     // Ranges side by side cost threads, many times the rest of a run: one
-    // input in sixteen, by a hash the mutations cannot steer towards them.
+    // input in 64, by a hash the mutations cannot steer towards them.
     const std::size_t hash = std::hash<std::string_view>()(text);
-    const std::size_t parts = hash % 16 == 0 ? 2 + hash / 16 % 3 : 1;
+    const std::size_t parts = hash % 64 == 0 ? 2 + hash / 64 % 3 : 1;
     if (names.empty()) {
-        checkFile(text, Renamings(), parts);
+        checkFile(text, Renamings(), parts, plain);
         return 0;
     }
     const Pick pick = names[data[size - 1] % names.size()];
@@ -135,6 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every spelling of the name in any letter case is that spelling itself.
     if (countOf(upperText, cp.upper(a)) == countOf(text, a))
         FUZZ_CHECK(respelled == plain);
-    checkFile(text, forth, parts);
+    checkFile(text, forth, parts, renamed);
     return 0;
 }
