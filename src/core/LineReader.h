@@ -113,8 +113,9 @@ class LineReader {
     LineEnd m_lineEnd = LineEnd::CrLf;
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
+    LongText m_spill;            // a line that straddles two blocks
+    // The most bytes read from the source at a time.
     std::size_t m_blockSize = kBlockSize;
-    LongText m_spill;  // a line that straddles two blocks
     // One bit per byte of the block: its CRs and LFs, and its double quotes.
     std::vector<std::uint64_t> m_endMarks;
     std::vector<std::uint64_t> m_quoteMarks;
