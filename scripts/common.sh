@@ -4,7 +4,11 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${LORVANE_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev)
+# rsvg-convert renders the icon, scdoc writes the manual pages, and the
+# completion test runs under bash-completion; xxHash stamps file contents, and
+# the tests set access control lists with setfacl (acl).
+PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev
+    librsvg2-bin scdoc bash-completion libxxhash-dev acl)
 
 ensure_packages() {
     local missing=()

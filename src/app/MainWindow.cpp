@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include "app/HelpFile.h"
 #include "core/Error.h"
 #include "core/Text.h"
 #include "editor/EditorWindow.h"
@@ -276,9 +277,10 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
-    m_loadedStamp = fs::fileStamp(pathFromQString(m_Mainfn));
+    m_loadedStamp.reset();
     try {
         outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
+        m_loadedStamp = outcome.content;
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
@@ -294,8 +296,7 @@ void Tmain::Load1Click(QObject* Sender) {
 }
 
 void Tmain::Help1Click(QObject*) {
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lorvane.chm");
-    if (!m_services.shell.open(path))
+    if (!m_services.shell.open(helpFile(QCoreApplication::applicationDirPath())))
         throw Error("Can't open help file");
 }
 

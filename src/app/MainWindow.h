@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/NameListView.h"
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "namelists/NameList.h"
 #include "ui/AppServices.h"
 #include "ui/FileDialogs.h"
@@ -152,7 +152,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
     // The loaded file as the scan saw it; a save refuses a file that changed since.
-    std::optional<fs::FileStamp> m_loadedStamp;
+    std::optional<ContentStamp> m_loadedStamp;
 };
 
 }  // namespace lorvane

@@ -29,6 +29,8 @@ std::string readMap(const std::string& path) {
         while (std::size_t got = in.read(buffer, sizeof buffer))
             text.append(buffer, got);
         return text;
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
     } catch (const IoError& e) {
         throw IoError("Cannot read map file " + path + ": " + e.what());
     }
@@ -97,9 +99,9 @@ int runRename(const Args& args) {
             printMessage(std::cerr, refusal);
             return int(kRefused);
         }
-        std::optional<fs::FileStamp> stamp = fs::fileStamp(file);
         NameLists lists;
-        if (!loadLists(file, lists))
+        std::optional<ContentStamp> stamp;
+        if (!loadLists(file, lists, &stamp))
             return int(kRefused);
         std::vector<RenameByOldName> items;
         items.reserve(lines.size());
@@ -114,8 +116,12 @@ int runRename(const Args& args) {
         }
         SaveOutcome outcome =
             save(lists, file, args.flag("copy") ? SaveMode::Copy : SaveMode::Replace, stamp);
-        printMessage(outcome.saved() ? std::cout : std::cerr, outcome.message.text);
-        return int(outcome.saved() ? kDone : kRefused);
+        if (!outcome.saved()) {
+            printMessage(std::cerr, outcome.message.text);
+            return int(kRefused);
+        }
+        printResult(outcome.message.text);
+        return int(kDone);
     });
 }
 

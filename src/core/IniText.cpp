@@ -418,4 +418,30 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
     return out.insert(at, entry);
 }
 
+std::string withoutValue(std::string_view text, std::string_view key) {
+    std::string out;
+    std::size_t copied = 0;
+    bool inRoot = true;
+    std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (std::optional<Line> line = nextLine(text, pos)) {
+        std::string_view content = text.substr(line->start, line->end - line->start);
+        if (content.front() == '[') {
+            std::size_t close = content.find(']');
+            std::string_view name = content.substr(1, close == npos ? npos : close - 1);
+            inRoot = equalsIgnoringAsciiCase(trimmed(name), "general");
+        } else if (inRoot && line->equals != npos &&
+                   trimmed(text.substr(line->start, line->equals - line->start)) == key) {
+            std::size_t end = line->end;
+            while (end < text.size() && !isLineBreak(text[end]))
+                ++end;
+            if (end < text.size())
+                end += text.compare(end, 2, "\r\n") == 0 ? 2u : 1u;
+            out.append(text.substr(copied, line->start - copied));
+            copied = pos = end;
+        }
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 }  // namespace lorvane::ini

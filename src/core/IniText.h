@@ -33,4 +33,8 @@ std::optional<Value> find(std::string_view text, std::string_view key);
 // other byte stays as it was; a new line ends like the text's first line.
 std::string withValue(std::string_view text, std::string_view key, std::string_view value);
 
+// The text without key's entries in the root section, each with the rest of
+// its line and its line break. Every other byte stays as it was.
+std::string withoutValue(std::string_view text, std::string_view key);
+
 }  // namespace lorvane::ini

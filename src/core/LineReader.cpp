@@ -84,10 +84,12 @@ void markBytes(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t*
 
 }  // namespace detail
 
-LineReader::LineReader(const std::string& path) : LineReader(path, 0) {}
+LineReader::LineReader(const std::string& path, fs::ReadObserver* observer)
+    : LineReader(path, 0, -1, observer) {}
 
-LineReader::LineReader(const std::string& path, long long from, long long to, std::size_t blockSize)
-    : m_file(std::make_unique<fs::InputFile>(path)) {
+LineReader::LineReader(const std::string& path, long long from, long long to,
+                       fs::ReadObserver* observer, std::size_t blockSize)
+    : m_file(std::make_unique<fs::InputFile>(path, observer)) {
     m_blockSize = blockFor(m_file->size(), std::max<std::size_t>(blockSize, 1));
     m_buffer = std::make_unique<fs::Block>(m_blockSize);
     m_endMarks.resize(markWords(m_blockSize));

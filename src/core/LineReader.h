@@ -30,8 +30,8 @@ class LineReader {
     // Bytes read from the source at a time (a shorter file in one piece).
     static constexpr std::size_t kBlockSize = 256 * 1024;
 
-    // Opens the file; throws IoError.
-    explicit LineReader(const std::string& path);
+    // Opens the file; throws IoError. An observer sees every block read.
+    explicit LineReader(const std::string& path, fs::ReadObserver* observer = nullptr);
     // Opens the file for the lines that start at byte `from` or later and,
     // with `to` >= 0, before byte `to`: the lines are those reading from the
     // beginning would have found there. Where they start is found from the
@@ -41,7 +41,7 @@ class LineReader {
     // stopped at it. At most `blockSize` bytes (at least one) are read at a
     // time: tests make it small to put many block ends into a short input.
     LineReader(const std::string& path, long long from, long long to = -1,
-               std::size_t blockSize = kBlockSize);
+               fs::ReadObserver* observer = nullptr, std::size_t blockSize = kBlockSize);
     // Reads from memory that must outlive the reader, in windows of
     // `blockSize` bytes as a file would be read.
     static LineReader fromMemory(std::string_view data, std::size_t blockSize = kBlockSize);

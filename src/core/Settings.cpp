@@ -161,6 +161,16 @@ void writeRegistryString(const std::string& name, const std::string& value) {
         throw notStored(name);
 }
 
+void removeRegistryValue(const std::string& name) {
+    RegistryKey key;
+    if (!key.get())
+        throw notStored(name);
+    LSTATUS status = RegDeleteValueW(key.get(), widened(name).c_str());
+    if ((status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) ||
+        RegFlushKey(key.get()) != ERROR_SUCCESS)
+        throw notStored(name);
+}
+
 #else
 
 bool writeAll(int fd, const std::string& text) {
@@ -257,6 +267,19 @@ void Settings::writeString(const std::string& name, const std::string& value) {
     if (m_iniFile.empty())
         return writeRegistryString(name, value);
 #endif
+    editFile(name, [&](std::string_view text) { return ini::withValue(text, name, value); });
+}
+
+void Settings::remove(const std::string& name) {
+#ifdef _WIN32
+    if (m_iniFile.empty())
+        return removeRegistryValue(name);
+#endif
+    editFile(name, [&](std::string_view text) { return ini::withoutValue(text, name); });
+}
+
+void Settings::editFile(const std::string& name,
+                        const std::function<std::string(std::string_view)>& edit) {
     // Through a link, to the file it names.
     std::error_code ec;
     sfs::path target = sfs::weakly_canonical(m_iniFile, ec);
@@ -265,7 +288,10 @@ void Settings::writeString(const std::string& name, const std::string& value) {
     if (target.has_parent_path())
         sfs::create_directories(target.parent_path(), ec);
     std::optional<std::string> text = fileText(target);
-    if (!text || !replaceWith(target, ini::withValue(*text, name, value)))
+    if (!text)
+        throw notStored(name);
+    std::string edited = edit(*text);
+    if (edited != *text && !replaceWith(target, edited))
         throw notStored(name);
 }
 

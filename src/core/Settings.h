@@ -6,8 +6,10 @@
 // value stored by either carries over: Harbenor/Lorvane.conf in
 // $XDG_CONFIG_HOME, or in ~/.config when that is not set.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/ValueStore.h"
 
@@ -28,8 +30,15 @@ class Settings : public ValueStore {
     // The file is replaced only by a complete, synced new one, and a file
     // that cannot be read is never replaced (its other values would go).
     void writeString(const std::string& name, const std::string& value) override;
+    // The same way: a file that cannot be read is not replaced.
+    void remove(const std::string& name) override;
 
   private:
+    // Replaces the INI file with what `edit` makes of its text; throws
+    // Error ("Failed to set data for '<name>'").
+    void editFile(const std::string& name,
+                  const std::function<std::string(std::string_view)>& edit);
+
     std::string m_iniFile;  // empty: the registry
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Parallel.h"
+#include "core/SafeReplace.h"
 #include "core/Text.h"
 #include "namelists/NameRules.h"
 
@@ -33,58 +36,6 @@ const std::array<KeywordSet, kRewriteGroups>& groupKeywords() {
 
 std::string quoted(const std::string& path) {
     return "\"" + fileNamePart(path) + "\"";
-}
-
-void removeQuietly(const std::string& path) {
-    try {
-        fs::remove(path);
-    } catch (const Error&) {
-        // The failure that brought us here is the one to report.
-    }
-}
-
-// A file that changed or vanished since it was loaded is not overwritten
-// with text made from its old content.
-void checkUnchanged(const std::string& path, const std::optional<fs::FileStamp>& loaded) {
-    if (!loaded)
-        return;
-    std::optional<fs::FileStamp> now = fs::fileStamp(path);
-    if (!now) {
-        throw IoError("File " + quoted(path) +
-                      " is no longer there\rIt was moved or deleted after it was loaded; "
-                      "nothing was written");
-    }
-    if (*now != *loaded) {
-        throw IoError("File " + quoted(path) +
-                      " has changed since it was loaded\rNothing was written; load it again "
-                      "before saving");
-    }
-}
-
-// Writes the whole output and syncs it; a failure leaves no partial output.
-void writeRewritten(const std::string& input, const std::string& output,
-                    const Renamings& renamings) {
-    fs::InputFile{input};  // a missing input fails before the output exists
-    std::optional<TextFileWriter> writer;
-    try {
-        writer.emplace(output);
-    } catch (const IoError& e) {
-        throw IoError("Cannot create file " + quoted(output) + ": " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
-    try {
-        rewriteFile(input, writer->lines(), renamings);
-        writer->finish();
-    } catch (const FormatError&) {
-        writer.reset();
-        removeQuietly(output);
-        throw;
-    } catch (const IoError& e) {
-        writer.reset();
-        removeQuietly(output);
-        throw IoError("File " + quoted(output) + " could not be written: " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
 }
 
 // Rewrites the reader's next line into `out`, ended as the input's first
@@ -427,7 +378,7 @@ std::string rewrittenPath(const std::string& path) {
 }
 
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<fs::FileStamp>& loaded) {
+                 const std::optional<ContentStamp>& loaded) {
     // Definitions are listed for reference only; the rewrite never uses them.
     lists[ListKind::PatternDef].clear();
     lists[ListKind::CompDef].clear();
@@ -444,32 +395,56 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
     }
     reduceToRenamings(lists);
     const Renamings renamings(lists);
-    const std::string output = rewrittenPath(path);
 
-    checkUnchanged(path, loaded);
-    if (mode == SaveMode::Replace && fs::isReadOnly(path)) {
+    // Locked from here until the new text is in place: no other save can
+    // come between the check and the replace.
+    LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
+    if (!source.exists()) {
+        if (!loaded)
+            throw IoError(fs::errorText(ENOENT));
+        throw IoError("File " + quoted(path) +
+                      " is no longer there\rIt was moved or deleted after it was loaded; "
+                      "nothing was written");
+    }
+    if (mode == SaveMode::Replace && source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
                       "beside it");
     }
-    writeRewritten(path, output, renamings);
+    // Only the bytes count: a file that was merely touched is still the one
+    // the lists were made from. The bytes are compared while the new text is
+    // written, on threads of their own, and before it replaces anything.
+    const IoError changed("File " + quoted(path) +
+                          " has changed since it was loaded\rNothing was written; load it "
+                          "again before saving");
+    if (loaded && source.file().size() != loaded->size)
+        throw changed;
+    std::future<ContentStamp> now;
+    if (loaded) {
+        now = std::async(std::launch::async | std::launch::deferred,
+                         [&source] { return stampOf(source.file()); });
+    }
+    auto check = [&] {
+        if (loaded && now.get() != *loaded)
+            throw changed;
+    };
+    auto write = [&](fs::OutputFile& out) {
+        LineWriter lines(out);
+        rewriteFile(source.path(), lines, renamings);
+        lines.flush();
+    };
+    const std::string unchanged = "File " + quoted(path) + " is unchanged";
     if (mode == SaveMode::Copy) {
+        const std::string output = rewrittenPath(path);
+        // A second name of the loaded file is already locked, by `source`.
+        LockedFile target(
+            output,
+            {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
+        replaceFile(target, {quoted(output), unchanged}, write, std::nullopt, check);
         outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
         return outcome;
     }
-    try {
-        checkUnchanged(path, loaded);
-    } catch (const IoError&) {
-        removeQuietly(output);
-        throw;
-    }
-    try {
-        fs::replace(output, path);
-    } catch (const IoError& e) {
-        throw IoError("File " + quoted(path) + " could not be replaced: " + e.what() +
-                      "\rThe rewritten text is kept in " + quoted(output) + "; " + quoted(path) +
-                      " itself is unchanged");
-    }
+    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()), check);
     outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
     return outcome;
 }

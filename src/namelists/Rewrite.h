@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "core/LineReader.h"
 #include "core/Message.h"
 #include "namelists/NameList.h"
@@ -108,13 +108,16 @@ struct SaveOutcome {
 
 // Every step of a save of `path` with the names in `lists`: the CompDef and
 // PatternDef lists are emptied, an empty new name refuses the save, the lists
-// are reduced to their renamings, the output is written completely and synced
-// and, for Replace, put in the place of `path` by an atomic rename. When
-// `loaded` is given, a file that changed since (or vanished) is refused, as is
-// a read-only file for Replace. Throws IoError with the user's text when
-// anything fails; `path` is then unchanged. The lists keep the state the steps
-// left them in; clearing them after a save is the caller's.
+// are reduced to their renamings, and the rewritten text goes through the
+// safe replace (core/SafeReplace.h): for Replace into the place of `path`
+// (of the file a link given as `path` leads to), for Copy into the place of
+// `path` + ".pcb", which must be a regular file if it is there. When `loaded`
+// is given, a file whose content is no longer the loaded one (or that
+// vanished) is refused, as is a read-only file for Replace. Throws IoError
+// with the user's text when anything fails; `path` is then unchanged. The
+// lists keep the state the steps left them in; clearing them after a save is
+// the caller's.
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<fs::FileStamp>& loaded = std::nullopt);
+                 const std::optional<ContentStamp>& loaded = std::nullopt);
 
 }  // namespace lorvane

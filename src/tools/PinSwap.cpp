@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/Error.h"
-#include "core/FileSystem.h"
 #include "core/Text.h"
 #include "tools/RewriteInPlace.h"
 
@@ -145,27 +144,11 @@ PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
 }
 
 PinSwapOutcome makeSwapableFile(const std::string& path) {
-    std::string temporary = temporaryPathFor(path);
     PinSwapOutcome outcome;
-    try {
-        // Both files are closed before the replace: an open file cannot be
-        // replaced everywhere.
-        LineReader input(path);
-        checkReplaceable(path);
-        TextFileWriter output(temporary);
-        outcome = makeSwapable(input, output.lines());
-        refuseTextAfterCtrlZ(input, path);
-        output.finish();
-    } catch (const FormatError&) {
-        try {
-            fs::remove(temporary);
-        } catch (const IoError&) {
-            // The refusal is what the user must hear; a stray temporary file
-            // beside an unchanged input harms nothing.
-        }
-        throw;
-    }
-    replaceByTemporary(temporary, path);
+    rewriteInPlace(path, [&](LineReader& in, LineWriter& out) {
+        outcome = makeSwapable(in, out);
+        refuseTextAfterCtrlZ(in, path);
+    });
     return outcome;
 }
 

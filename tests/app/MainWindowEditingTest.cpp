@@ -334,7 +334,7 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
     ASSERT_EQ(b.h.prompter.messages.size(), 1u);
     EXPECT_EQ(b.h.prompter.messages[0],
               errorBox("File \"board.pcb\" could not be replaced: File access denied\rThe "
-                       "rewritten text is kept in \"board.pcb.pcb\"; \"board.pcb\" itself is "
+                       "rewritten text is kept in \"board.pcb.pcb\"\rFile \"board.pcb\" is "
                        "unchanged"));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_EQ(test::readFile(b.path + ".pcb"), kRewritten);

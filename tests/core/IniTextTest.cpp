@@ -37,6 +37,26 @@ TEST(IniText, WithValueChangesOnlyTheEntry) {
         EXPECT_EQ(withValue(c.file, "Postfix", "AC"), c.changed) << c.file;
 }
 
+TEST(IniText, WithoutValueTakesOutOnlyTheEntries) {
+    struct Case {
+        std::string file;
+        std::string without;
+    } cases[] = {
+        {"", ""},
+        {"[General]\nPostfix=AB\n", "[General]\n"},
+        // Its end-of-line comment and line break go with it; all else stays.
+        {"; mine\r\n[General]\r\nPostfix = AB ; last\r\nOther=1\r\n[Group]\r\nPostfix=QQ\r\n",
+         "; mine\r\n[General]\r\nOther=1\r\n[Group]\r\nPostfix=QQ\r\n"},
+        {"Postfix=AB\n[General]\nPostfix=XY", "[General]\n"},
+        {"[General]\nPostfix=\"A\nB\"\nx=1\n", "[General]\nx=1\n"},
+        {"[Group]\nPostfix=QQ\n", "[Group]\nPostfix=QQ\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(withoutValue(c.file, "Postfix"), c.without) << c.file;
+        EXPECT_EQ(find(withoutValue(c.file, "Postfix"), "Postfix"), std::nullopt) << c.file;
+    }
+}
+
 TEST(IniText, AnyValueReadsBackAsWritten) {
     for (const std::string& v : test::iniValues()) {
         for (const char* file : {"", "[General]\r\nPostfix=old\r\nx=1\r\n", "[Group]\nx=1\n"}) {

@@ -44,7 +44,7 @@ TEST_P(LineRules, MemoryAndFileAgree) {
         auto windows = LineReader::fromMemory(c.input, block);
         EXPECT_EQ(linesOf(windows), c.lines) << block;
         EXPECT_EQ(windows.lineEnd(), c.copyEnd) << block;
-        LineReader blocks(path, 0, -1, block);
+        LineReader blocks(path, 0, -1, nullptr, block);
         EXPECT_EQ(linesOf(blocks), c.lines) << block;
         EXPECT_EQ(blocks.lineEnd(), c.copyEnd) << block;
     }

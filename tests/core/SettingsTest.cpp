@@ -83,6 +83,21 @@ TEST(Settings, AWriteKeepsTheRestOfTheFileAndItsMode) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Lorvane.conf"});
 }
 
+TEST(Settings, ARemovedValueIsGoneAndTheRestStays) {
+    test::TempDir dir;
+    std::string file = dir.write("Lorvane.conf", "[General]\r\nWidth=3\r\nPostfix=AB\r\n");
+    Settings settings(file);
+    settings.remove("Postfix");
+    EXPECT_EQ(settings.readString("Postfix"), std::nullopt);
+    EXPECT_EQ(test::readFile(file), "[General]\r\nWidth=3\r\n");
+    settings.remove("Postfix");  // not there: nothing to do
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Lorvane.conf"});
+    // A store without a file stays without one.
+    Settings none(dir.file("none/Lorvane.conf"));
+    none.remove("Postfix");
+    EXPECT_FALSE(sfs::exists(dir.file("none/Lorvane.conf")));
+}
+
 TEST(Settings, AWriteGoesThroughALinkToTheFileItNames) {
     test::TempDir dir;
     sfs::create_directories(dir.path() / "dotfiles");

@@ -151,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(gives(windows, expected));
     checkEnd(windows, text, expected);
     const std::size_t block = 32 + picks.below(size + 32);
-    LineReader whole(scratch.path(), 0, -1, block);
+    LineReader whole(scratch.path(), 0, -1, nullptr, block);
     FUZZ_CHECK(whole.size() == static_cast<long long>(size));
     FUZZ_CHECK(gives(whole, expected));
     checkEnd(whole, text, expected);
@@ -163,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (from > kept + 1)
             continue;
         LineReader part(scratch.path(), static_cast<long long>(from),
-                        to == std::string_view::npos ? -1 : static_cast<long long>(to), block);
+                        to == std::string_view::npos ? -1 : static_cast<long long>(to), nullptr,
+                        block);
         FUZZ_CHECK(gives(part, expected, from, to));
     }
     return 0;

@@ -99,7 +99,7 @@ TEST(CorpusBoards, RenamingEveryNetAndComponentChangesExactlyTheirNames) {
         test::TempDir dir;
         std::string path = dir.write("board.pcb", original);
         NameLists lists;
-        scanFile(path, lists);
+        std::optional<ContentStamp> stamp = scanFile(path, lists).content;
         // New names for all; where names differ only in letter case, the
         // first in the list speaks for all of them.
         std::map<std::string, std::string> nets, comps;
@@ -113,7 +113,7 @@ TEST(CorpusBoards, RenamingEveryNetAndComponentChangesExactlyTheirNames) {
         };
         renameAll(ListKind::Nets, "RENAMED_NET_", nets);
         renameAll(ListKind::Comps, "RENAMED_COMP_", comps);
-        ASSERT_TRUE(save(lists, path, SaveMode::Replace, fs::fileStamp(path)).saved());
+        ASSERT_TRUE(save(lists, path, SaveMode::Replace, stamp).saved());
 
         const std::string end = test::copyLineEnd(original);
         std::string expected;

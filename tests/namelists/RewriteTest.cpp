@@ -303,13 +303,12 @@ struct Loaded {
     std::string path;
     std::string original;
     NameLists lists;
-    std::optional<fs::FileStamp> stamp;
+    std::optional<ContentStamp> stamp;
 
     explicit Loaded(const std::string& content, const std::string& name = "board.pcb") {
         path = dir.write(name, content);
         original = content;
-        stamp = fs::fileStamp(path);
-        scanFile(path, lists);
+        stamp = scanFile(path, lists).content;
     }
     void rename(ListKind kind, const std::string& oldName, const std::string& newName) {
         bool found = false;
@@ -388,21 +387,32 @@ struct FaultCase {
 TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
     const FaultCase cases[] = {
         {fs::Op::Open, SaveMode::Replace,
-         "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is "
-         "unchanged",
+         "Cannot create a new file beside \"board.pcb\": File access denied\rFile \"board.pcb\" "
+         "is unchanged",
+         false},
+        {fs::Op::Open, SaveMode::Copy,
+         "Cannot create a new file beside \"board.pcb.pcb\": File access denied\rFile "
+         "\"board.pcb\" is unchanged",
          false},
         {fs::Op::Write, SaveMode::Replace,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb\" could not be written: Disk full\rFile \"board.pcb\" is "
+         "unchanged",
          false},
         {fs::Op::Sync, SaveMode::Copy,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" "
+         "is unchanged",
          false},
         {fs::Op::Close, SaveMode::Replace,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb\" could not be written: Disk full\rFile \"board.pcb\" is "
+         "unchanged",
+         false},
+        {fs::Op::Metadata, SaveMode::Replace,
+         "The new text of \"board.pcb\" could not take over its permissions and attributes: File "
+         "access denied\rFile \"board.pcb\" is unchanged",
          false},
         {fs::Op::Replace, SaveMode::Replace,
          "File \"board.pcb\" could not be replaced: File access denied\rThe rewritten text is "
-         "kept in \"board.pcb.pcb\"; \"board.pcb\" itself is unchanged",
+         "kept in \"board.pcb.pcb\"\rFile \"board.pcb\" is unchanged",
          true},
     };
     for (const FaultCase& c : cases) {
@@ -420,6 +430,7 @@ TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
         }
         EXPECT_EQ(test::readFile(b.path), b.original);
         EXPECT_EQ(fs::exists(b.output()), c.outputKept);
+        EXPECT_EQ(test::filesIn(b.dir), c.outputKept ? 2u : 1u) << "a temporary file was left";
         if (c.outputKept) {
             EXPECT_EQ(test::readFile(b.output()),
                       "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
@@ -432,13 +443,32 @@ TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
     }
 }
 
-TEST(Save, OutputThatCannotBeCreated) {
+// The copy's name is replaced only by a new regular file; anything else
+// standing there is refused, a link too (never followed). A save in place
+// does not touch that name at all.
+TEST(Save, CopyNameTakenByAnythingButARegularFile) {
     Loaded b(kSmall);
     b.rename(ListKind::Nets, "A", "B");
     std::filesystem::create_directory(b.output());
-    EXPECT_THROW(save(b.lists, b.path, SaveMode::Replace, b.stamp), IoError);
-    EXPECT_EQ(test::readFile(b.path), b.original);
+    try {
+        save(b.lists, b.path, SaveMode::Copy, b.stamp);
+        ADD_FAILURE() << "a folder was replaced";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), "\"" + b.output() + "\" is a folder, not a regular file");
+    }
     EXPECT_TRUE(fs::isDirectory(b.output()));
+    ASSERT_TRUE(save(b.lists, b.path, SaveMode::Replace, b.stamp).saved());
+    EXPECT_TRUE(fs::isDirectory(b.output()));
+    EXPECT_EQ(test::readFile(b.path),
+              "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
+
+    Loaded c(kSmall);
+    c.rename(ListKind::Nets, "A", "B");
+    std::string victim = c.dir.write("victim.pcb", "not ours");
+    std::filesystem::create_symlink(victim, c.output());
+    EXPECT_THROW(save(c.lists, c.path, SaveMode::Copy, c.stamp), fs::NotAFileError);
+    EXPECT_EQ(test::readFile(victim), "not ours");
+    EXPECT_TRUE(std::filesystem::is_symlink(c.output()));
 }
 
 TEST(Save, ReadOnlyFolder) {
@@ -457,8 +487,8 @@ TEST(Save, ReadOnlyFolder) {
         ADD_FAILURE() << "the save did not fail";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" "
-                  "is unchanged");
+                  "Cannot create a new file beside \"board.pcb.pcb\": File access denied\rFile "
+                  "\"board.pcb\" is unchanged");
     }
     EXPECT_EQ(test::readFile(b.path), b.original);
 }

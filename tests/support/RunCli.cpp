@@ -9,26 +9,30 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "support/TestSupport.h"
-
 extern char** environ;
 
 namespace lorvane::test {
 
-CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runProgram(LORVANE_CLI, args, env);
-}
-
-CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env) {
-    TempDir dir;
-    std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const Stdout& out)
+    : m_dir(std::make_unique<TempDir>()) {
+    m_captured = out.path.empty() && !out.closedPipe;
+    m_outPath = out.path.empty() ? m_dir->file("stdout") : out.path;
+    m_errPath = m_dir->file("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    int pipeEnds[2] = {-1, -1};
+    if (out.closedPipe) {
+        if (::pipe(pipeEnds) != 0)
+            throw std::runtime_error("cannot make a pipe");
+        ::close(pipeEnds[0]);  // the reader has gone before anything is written
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, m_outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
     std::vector<std::string> argStore{program};
@@ -55,18 +59,32 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    pid_t pid;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
     if (rc != 0)
         throw std::runtime_error(std::string("cannot start the CLI: ") + std::strerror(rc));
+}
+
+CliResult CliProcess::finish() {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(m_pid, &status, 0);
     CliResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
+    if (m_captured)
+        r.out = readFile(m_outPath);
+    r.err = readFile(m_errPath);
     return r;
+}
+
+CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runProgram(LORVANE_CLI, args, env);
+}
+
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
+    return CliProcess(program, args, env).finish();
 }
 
 }  // namespace lorvane::test

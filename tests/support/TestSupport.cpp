@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 namespace lorvane::test {
 
 namespace fsys = std::filesystem;
@@ -41,6 +45,35 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     std::string p = file(name);
     writeFile(p, bytes);
     return p;
+}
+
+SmallFileSystem::SmallFileSystem(std::size_t bytes) {
+#ifdef __linux__
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    m_mounted =
+        ::mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+#else
+    (void)bytes;
+#endif
+}
+
+SmallFileSystem::~SmallFileSystem() {
+#ifdef __linux__
+    if (m_mounted)
+        ::umount2(m_dir.path().c_str(), MNT_DETACH);
+#endif
+}
+
+void SmallFileSystem::fill() {
+    std::ofstream out(file("filler"), std::ios::binary);
+    const std::string page(4096, 'f');
+    while (out.write(page.data(), static_cast<std::streamsize>(page.size())) && out.flush()) {
+    }
+}
+
+std::size_t filesIn(const TempDir& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                  std::filesystem::directory_iterator()));
 }
 
 std::string readFile(const std::string& path) {

@@ -38,6 +38,30 @@ class TempDir {
     std::filesystem::path m_path;
 };
 
+// A tmpfs of a few pages mounted on a fresh folder for the object's life,
+// where the process may mount one (as root; CI runs as root). Files put
+// there meet a real full disk.
+class SmallFileSystem {
+  public:
+    explicit SmallFileSystem(std::size_t bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    std::string file(const std::string& name) const { return m_dir.file(name); }
+    const TempDir& dir() const { return m_dir; }
+    // Fills what is left with a file of its own, so that the next write
+    // that needs a new page fails.
+    void fill();
+
+  private:
+    TempDir m_dir;
+    bool m_mounted = false;
+};
+
+// How many names the folder holds: what a pass leaves behind shows here.
+std::size_t filesIn(const TempDir& dir);
 std::string readFile(const std::string& path);
 // The lines of a text by the text-file rules, worked out byte by byte here
 // rather than by the reader: CR LF, a lone CR and a lone LF each end a line,

@@ -51,7 +51,7 @@ TEST(LibraryCorpus, PinSwapRebuildsEveryPinLineAndKeepsTheRest) {
             std::string text = e.what();
             EXPECT_TRUE(text.rfind("Illegal CompPin name in line ", 0) == 0) << text;
             EXPECT_EQ(test::readFile(path), test::readFile(original));
-            EXPECT_FALSE(sfs::exists(path + ".pcb"));
+            EXPECT_EQ(test::filesIn(dir), 1u) << "a failed pass leaves nothing beside the file";
             continue;
         }
         // An LF file comes back with LF line ends only.

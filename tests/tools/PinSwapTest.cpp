@@ -122,7 +122,7 @@ TEST(PinSwap, EachFailedCheckNamesItsLineAndLeavesTheInput) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
         EXPECT_EQ(test::readFile(path), input);
-        EXPECT_FALSE(sfs::exists(path + ".pcb")) << "the temporary file stays";
+        EXPECT_EQ(test::filesIn(dir), 1u) << "a failed pass leaves nothing beside the file";
     }
 }
 
@@ -148,10 +148,11 @@ TEST(PinSwap, InputThatCannotBeReadOrReplacedStaysAsItWas) {
             makeSwapableFile(path);
             ADD_FAILURE() << "replace did not fail";
         } catch (const IoError& e) {
-            EXPECT_EQ(std::string(e.what()), "Can't replace file \"" + path +
-                                                 "\": File access denied\rThe rewritten text is "
-                                                 "in \"" +
-                                                 path + ".pcb\"");
+            EXPECT_EQ(std::string(e.what()),
+                      "File \"" + path +
+                          "\" could not be replaced: File access denied\rThe rewritten text is "
+                          "kept in \"" +
+                          path + ".pcb\"\rFile \"" + path + "\" is unchanged");
         }
     }
     EXPECT_EQ(test::readFile(path), input);

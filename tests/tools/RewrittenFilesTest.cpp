@@ -35,8 +35,7 @@ struct Writer {
 
 std::string saveRenamingNetA(const std::string& path, SaveMode mode) {
     NameLists lists;
-    std::optional<fs::FileStamp> stamp = fs::fileStamp(path);
-    scanFile(path, lists);
+    std::optional<ContentStamp> stamp = scanFile(path, lists).content;
     for (Entry& e : lists[ListKind::Nets].entries()) {
         if (e.oldName == "A")
             e.newName = "B";
@@ -73,7 +72,7 @@ std::string joined(const std::vector<std::string>& lines, const std::vector<cons
     return text;
 }
 
-std::vector<std::string> filesIn(const test::TempDir& dir) {
+std::vector<std::string> namesIn(const test::TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& e : sfs::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
@@ -138,7 +137,7 @@ TEST(RewrittenFiles, RefuseTextAfterCtrlZAndWriteNothing) {
                               std::to_string(c.line) + "\rIt would be lost; nothing was written");
             }
             EXPECT_EQ(test::readFile(path), c.input);
-            EXPECT_EQ(filesIn(dir), std::vector<std::string>{"lib.lia"});
+            EXPECT_EQ(namesIn(dir), std::vector<std::string>{"lib.lia"});
         }
     }
 }
