@@ -10,6 +10,7 @@
 // Input: the file's text, then the steps, each a step byte and what the step
 // reads; the last byte gives the length of the steps.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
