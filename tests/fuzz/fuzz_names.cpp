@@ -23,6 +23,7 @@
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 
 using namespace lorvane;
