@@ -5,7 +5,9 @@
 // which checks its lines itself) may, and a save with such a name that is
 // not the one the file declares is refused and writes nothing, as is one of
 // a file with text after its Ctrl+Z. A save that writes gives the input
-// rewritten with the renamings it kept, none of which holds such a byte.
+// rewritten with the renamings of the lists it writes, none of which holds
+// such a byte; the definitions' lists, which it does not write, may hold
+// anything.
 //
 // Input: the file's text, then the steps, each a step byte and what the step
 // reads; the last byte gives the length of the steps.
@@ -20,6 +22,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "namelists/Editing.h"
 #include "namelists/Exchange.h"
+#include "namelists/NameList.h"
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Rewrite.h"
@@ -130,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in the lists the rewrite uses.
     bool empty = false, forbidden = false;
     for (ListKind kind : kAllLists) {
-        if (kind == ListKind::CompDef || kind == ListKind::PatternDef)
+        if (!isRewritten(kind))
             continue;
         for (const Entry& e : lists[kind].entries()) {
             empty = empty || e.newName.empty();
@@ -160,11 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!std::filesystem::exists(output));
         return 0;
     }
+    // None of the renamings written holds a forbidden byte: `forbidden` is
+    // false.
     FUZZ_CHECK(outcome && outcome->saved());
-    for (ListKind kind : kAllLists) {
-        for (const Entry& e : lists[kind].entries())
-            FUZZ_CHECK(clean(e));
-    }
     FUZZ_CHECK(fuzz::readFile(output) == rewriteText(text, Renamings(lists)));
     return 0;
 }
