@@ -9,7 +9,8 @@
 // end and reading them again gives the same lines. Each line's quote
 // positions are those of its text. A reader of the file started at a byte
 // up to one past the first Ctrl+Z, and ending at another, returns exactly
-// the lines that start in that range.
+// the lines that start in that range. Read by runs, every reader gives the
+// same lines, and a run's copy is its lines with the line end asked for.
 //
 // The input chooses for itself, from its last bytes, the size of the blocks
 // the readers take in at a time, and where readers start and end.
@@ -69,6 +70,45 @@ bool gives(LineReader& reader, const std::vector<Line>& expected, std::size_t fr
         FUZZ_CHECK(q == std::string_view::npos);
     }
     return e == expected.end() || e->start >= to;
+}
+
+// The lines of the reader's runs; each run's copy goes to `copy`.
+std::vector<std::string> runLines(LineReader& reader, LineEnd end, std::string& copy) {
+    std::vector<std::string> lines;
+    LineRun run;
+    while (reader.nextRun(run)) {
+        const std::string_view text = run.text();
+        int count = 0;
+        for (std::size_t at = 0; at < text.size(); ++count) {
+            const std::size_t stop = run.lineEnd(at);
+            FUZZ_CHECK(run.lineStart(stop == at ? at : stop - 1) == at);
+            lines.emplace_back(text.substr(at, stop - at));
+            at = run.after(stop);
+        }
+        FUZZ_CHECK(count == run.lines());
+        run.copyLines(copy, 0, text.size(), end);
+    }
+    return lines;
+}
+
+// The texts of the rule lines whose start lies in [from, to).
+std::vector<std::string> textsIn(const std::vector<Line>& lines, std::size_t from = 0,
+                                 std::size_t to = std::string_view::npos) {
+    std::vector<std::string> texts;
+    for (const Line& l : lines) {
+        if (l.start >= from && l.start < to)
+            texts.emplace_back(l.text);
+    }
+    return texts;
+}
+
+std::string joinedWith(const std::vector<std::string>& lines, std::string_view end) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += end;
+    }
+    return out;
 }
 
 // Values taken two bytes at a time from the end of the input.
@@ -139,6 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!expected.empty())
         FUZZ_CHECK(again.lineEnd() == memory.lineEnd());
 
+    {
+        auto byRuns = LineReader::fromMemory(text);
+        std::string copy;
+        const std::vector<std::string> texts = textsIn(expected);
+        FUZZ_CHECK(runLines(byRuns, LineEnd::CrLf, copy) == texts);
+        FUZZ_CHECK(copy == joinedWith(texts, "\r\n"));
+        FUZZ_CHECK(byRuns.lineEnd() == memory.lineEnd());
+    }
+
     static const fuzz::ScratchFile scratch("lines");
     fuzz::writeFile(scratch.path(), text);
 
@@ -166,6 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         to == std::string_view::npos ? -1 : static_cast<long long>(to), nullptr,
                         block);
         FUZZ_CHECK(gives(part, expected, from, to));
+        // The same range by runs.
+        LineReader runs(scratch.path(), static_cast<long long>(from),
+                        to == std::string_view::npos ? -1 : static_cast<long long>(to), nullptr,
+                        block);
+        const std::vector<std::string> texts = textsIn(expected, from, to);
+        std::string copy;
+        FUZZ_CHECK(runLines(runs, LineEnd::Lf, copy) == texts);
+        FUZZ_CHECK(copy == joinedWith(texts, "\n"));
     }
     return 0;
 }

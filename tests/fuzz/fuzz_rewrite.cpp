@@ -10,7 +10,8 @@
 //
 // The same rewrite from a file, whole or in byte ranges side by side, gives
 // what the rewrite in memory gives, and refuses a file with text after its
-// Ctrl+Z, naming the line of the mark.
+// Ctrl+Z, naming the line of the mark. Every rewrite is also what rewriting
+// each line on its own gives.
 //
 // The last byte of the input picks the name, the length the code page.
 #include <cstdint>
@@ -74,6 +75,18 @@ void checkFile(std::string_view text, const Renamings& renamings, std::size_t pa
     }
 }
 
+std::string lineByLine(std::string_view text, const Renamings& renamings) {
+    LineReader in = LineReader::fromMemory(text);
+    std::string out;
+    std::string_view line;
+    LongText scratch;
+    while (in.next(line)) {
+        out += rewriteLine(line, in.quotes(), renamings, scratch);
+        out += lineEndBytes(in.lineEnd());
+    }
+    return out;
+}
+
 std::size_t countOf(std::string_view text, std::string_view piece) {
     std::size_t n = 0;
     for (std::size_t p = text.find(piece); p != std::string_view::npos; p = text.find(piece, p + 1))
@@ -128,10 +141,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     back.add(pick.group, b, a);
     same.add(pick.group, a, a);
     const std::string renamed = rewriteText(text, forth);
+    FUZZ_CHECK(renamed == lineByLine(text, forth));
     FUZZ_CHECK(renamed.find(b) != std::string::npos);
     FUZZ_CHECK(countOf(renamed, "\n") == countOf(plain, "\n"));
     const std::string restored = rewriteText(renamed, back);
     const std::string respelled = rewriteText(text, same);
+    FUZZ_CHECK(restored == lineByLine(renamed, back));
     FUZZ_CHECK(restored == respelled);
     // Every spelling of the name in any letter case is that spelling itself.
     if (countOf(upperText, cp.upper(a)) == countOf(text, a))
