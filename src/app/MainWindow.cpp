@@ -21,6 +21,7 @@
 #include "editor/EditorWindow.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
+#include "platform/Native.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
 
@@ -352,7 +353,7 @@ void Tmain::dragEnterEvent(QDragEnterEvent* event) {
 void Tmain::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths << url.toLocalFile();
+        paths << native::droppedPath(url);
     event->acceptProposedAction();
     FormDropFiles(paths);
 }

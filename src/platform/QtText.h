@@ -14,7 +14,7 @@ std::string fromQString(const QString& text);
 // becomes a line break.
 QString toDisplayText(std::string_view bytes);
 
-// File paths: the file system's own encoding.
+// File paths: UTF-8 on Windows, the file system's own encoding elsewhere.
 QString pathToQString(const std::string& path);
 std::string pathFromQString(const QString& path);
 
