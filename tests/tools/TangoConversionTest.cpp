@@ -157,7 +157,8 @@ TEST(TangoConversion, BadInputNeverFails) {
     convertTangoFile(bin, bin + ".net");
     EXPECT_EQ(test::readFile(bin), binary);
 
-    std::string nul = dir.write("nul.net", std::string("[\r\nr\0\r\nd\0p\r\n", 12));
+    // Not "nul.net": NUL is a device name on Windows, whatever the extension.
+    std::string nul = dir.write("zeros.net", std::string("[\r\nr\0\r\nd\0p\r\n", 12));
     convertTangoFile(nul, nul + ".net");
     EXPECT_EQ(test::readFile(nul + ".net"), std::string("[\r\nr\0\r\nD\0P\r\n", 12));
 
