@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/TestSupport.h"
@@ -15,11 +16,20 @@ extern char** environ;
 
 namespace lorvane::test {
 
-CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runProgram(LORVANE_CLI, args, env);
+namespace {
+
+std::vector<std::string> command(const char* variable, const char* builtIn) {
+    const char* given = std::getenv(variable);
+    if (!given || !*given)
+        return {builtIn};
+    std::vector<std::string> words;
+    std::istringstream in(given);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
 }
 
-CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+CliResult runCommand(const std::vector<std::string>& program, const std::vector<std::string>& args,
                      const std::vector<std::string>& env) {
     TempDir dir;
     std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
@@ -31,7 +41,7 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
-    std::vector<std::string> argStore{program};
+    std::vector<std::string> argStore = program;
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -56,7 +66,7 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
     envp.push_back(nullptr);
 
     pid_t pid;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error(std::string("cannot start the CLI: ") + std::strerror(rc));
@@ -67,6 +77,25 @@ CliResult runProgram(const std::string& program, const std::vector<std::string>&
     r.out = readFile(outPath);
     r.err = readFile(errPath);
     return r;
+}
+
+}  // namespace
+
+CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runCommand(command("LORVANE_CLI", LORVANE_CLI), args, env);
+}
+
+CliResult runCliFaults(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runCommand(command("LORVANE_CLI_FAULTS", LORVANE_CLI_FAULTS), args, env);
+}
+
+CliResult runWine(const std::vector<std::string>& args) {
+    return runCommand({"wine"}, args, {});
+}
+
+bool cliIsWindows() {
+    const std::string program = command("LORVANE_CLI", LORVANE_CLI).back();
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
 }
 
 }  // namespace lorvane::test
