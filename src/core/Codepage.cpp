@@ -169,9 +169,9 @@ int systemCodepage() {
     UINT acp = GetACP();
     if (acp == CP_UTF8) {
         DWORD value = 0;
-        if (GetLocaleInfoEx(LOCALE_NAME_SYSTEM_DEFAULT,
-                            LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                            reinterpret_cast<LPWSTR>(&value), sizeof(value) / sizeof(WCHAR)))
+        if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT,
+                           LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                           reinterpret_cast<LPWSTR>(&value), sizeof(value) / sizeof(WCHAR)))
             acp = value;
     }
     return Codepage::isSupported(static_cast<int>(acp)) ? static_cast<int>(acp) : 1252;
