@@ -119,5 +119,32 @@ TEST(CliRepeats, PrintsLineAndNamePerRepeat) {
     EXPECT_EQ(runCli({"repeats", dir.file("gone.pcb")}).exitCode, 3);
 }
 
+// Without --codepage the code page is LORVANE_CODEPAGE's, else the
+// system's: on Linux the locale's language, on Windows its ANSI code page,
+// which wine takes from the same locale variables.
+TEST(CliRepeats, DefaultCodePageFollowsTheSystem) {
+    test::TempDir dir;
+    std::string board = dir.write("board.pcb",
+                                  "ACCEL_ASCII\r\n"
+                                  "(pattern (patternRef \"R\") (refDesRef \"\xFF\")\r\n"
+                                  "(pattern (patternRef \"R\") (refDesRef \"\xDF\")\r\n");
+    const std::string repeat = "3\t\xDF\n", none = "No repetitions\n";
+    struct {
+        const char* locale;
+        const char* codepage;
+        const std::string& out;
+    } cases[] = {{"ru_RU.UTF-8", "", repeat},   {"uk_UA.UTF-8", "", repeat},
+                 {"pl_PL.UTF-8", "", none},     {"en_US.UTF-8", "", none},
+                 {"ja_JP.UTF-8", "", none},     {"en_US.UTF-8", "1251", repeat},
+                 {"ru_RU.UTF-8", "1252", none}, {"ru_RU.UTF-8", "437", repeat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " LORVANE_CODEPAGE=" + c.codepage);
+        auto r = runCli({"repeats", board}, {std::string("LC_ALL=") + c.locale,
+                                             std::string("LORVANE_CODEPAGE=") + c.codepage});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
 }  // namespace
 }  // namespace lorvane
