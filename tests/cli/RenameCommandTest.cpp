@@ -53,6 +53,25 @@ TEST(CliRename, SavesAndSavesACopyAsTheWindowDoes) {
     EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
 }
 
+// Paths are UTF-8 from the command line to the file system, so any name
+// works, one no single code page holds included.
+TEST(CliRename, FileNamesOfAnyScript) {
+    test::TempDir dir;
+    std::string map = dir.write("Карта Kühler.txt", "nets\tA\tB\ncomps\tU1\tIC1\n");
+    for (std::string name : {"Плата.pcb", "Kühler.pcb", "Плата Kühler ①.pcb"}) {
+        SCOPED_TRACE(name);
+        std::string file = dir.write(name, kBoard);
+        auto r = runCli({"rename", file, "--map", map, "--copy"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "File \"" + name + ".pcb\"\nwas created.\n");
+        EXPECT_EQ(test::readFile(file + ".pcb"), kRenamed);
+        r = runCli({"rename", file, "--map", map});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "File \"" + name + "\"\nwas rewritten.\n");
+        EXPECT_EQ(test::readFile(file), kRenamed);
+    }
+}
+
 TEST(CliRename, RefusesBeforeAnythingIsWritten) {
     test::TempDir dir;
     std::string file = dir.write("b.pcb", kBoard);
