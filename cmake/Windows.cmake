@@ -17,13 +17,12 @@ endfunction()
 set_target_properties(lorvane PROPERTIES WIN32_EXECUTABLE ON)
 lorvane_windows_resources(lorvane "Lorvane: rename the names of P-CAD ASCII designs and libraries")
 lorvane_windows_resources(lorvane-cli "Lorvane command line")
-if(TARGET lorvane-cli-faults)
-    lorvane_windows_resources(lorvane-cli-faults "Lorvane command line with fault injection")
-endif()
 
-# Test programs beside the program, where its DLLs and plugins are.
+# Test programs beside the program, where its DLLs and plugins are, and
+# with its manifest, so they run as it does (UTF-8 as the ANSI code page).
 foreach(test lorvane_core_tests lorvane_gui_tests lorvane-cli-faults)
     if(TARGET ${test})
         set_target_properties(${test} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+        lorvane_windows_resources(${test} "Lorvane test program")
     endif()
 endforeach()

@@ -1,5 +1,5 @@
-# Shared by scripts/run and scripts/test: install what the build needs
-# (Debian packages) and configure and build the project.
+# Shared by the scripts: install what the build needs (Debian packages) and
+# configure and build the project.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

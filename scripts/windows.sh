@@ -5,10 +5,6 @@
 MINGW=x86_64-w64-mingw32
 LORVANE_CACHE="${LORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lorvane}"
 
-ensure_windows_packages() {
-    ensure_packages "${WINDOWS_PACKAGES[@]}"
-}
-
 # Source packages need deb-src entries; add them for the Debian archives
 # and suites the machine already installs from.
 ensure_source_index() {
