@@ -1,6 +1,6 @@
-# Shared by scripts/build-windows and scripts/test-windows: the cache of the
-# cross-built Qt, the wine prefix, and the steps that lay out the programs
-# with their DLLs and pack the installer.
+# Shared by scripts/build-windows and scripts/test-windows: where the
+# cross-built Qt is cached, its sources, and the steps that lay out the
+# programs with their DLLs and pack the installer.
 
 MINGW=x86_64-w64-mingw32
 LORVANE_CACHE="${LORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lorvane}"
