@@ -6,12 +6,12 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "app/Prompter.h"
 #include "app/Windows.h"
+#include "core/Settings.h"
 #include "editor/EditorControl.h"
 #include "editor/Finder.h"
-#include "platform/Settings.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 using namespace lorvane;
 

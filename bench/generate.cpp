@@ -1,7 +1,9 @@
 // Writes a large, realistic P-CAD ASCII board for the benchmarks:
 //   lorvane_bench_generate OUTPUT [COMPONENTS [NETS]]
 // CR LF line ends; auto-generated net names (NET00001 ...) mixed with plain
-// ones; every net referenced by pads, lines and vias as a real board is.
+// ones; every net referenced by pads, lines and vias as a real board is;
+// every part placed somewhere on the board.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -34,6 +36,22 @@ std::string netName(long i) {
         default:
             return "NET" + num(i, 5);
     }
+}
+
+// A part's place, side and rotation. Parts lie scattered over the board,
+// not in file order, so renumbering them by position moves nearly all; one
+// in five is on the bottom side, and one in four has its place in mm, as
+// boards from some exporters do.
+std::string place(long c) {
+    std::uint64_t h = static_cast<std::uint64_t>(c) * 2654435761u % 4294967291u;
+    long x = static_cast<long>(h % 20000), y = static_cast<long>(h / 20000 % 15000);
+    auto mm = [](long mil) {  // mil * 0.0254, exactly
+        long tenThousandths = mil * 254;
+        return num(tenThousandths / 10000) + "." + num(tenThousandths % 10000, 4) + "mm";
+    };
+    std::string pt = c % 4 == 3 ? "(pt " + mm(x) + " " + mm(y) + ")"
+                                : "(pt " + num(x) + "mil " + num(y) + "mil)";
+    return pt + " (rotation 0.0)" + (c % 5 == 4 ? " (isFlipped True)" : "");
 }
 
 }  // namespace
@@ -143,11 +161,9 @@ int main(int argc, char** argv) {
         w.writeLine("(pcbDesign \"PcbDesign_1\"");
         w.writeLine("  (multiLayer");
         for (long c = 0; c < comps; ++c) {
-            long x = (c % 1000) * 300, y = (c / 1000) * 300;
             w.writeLine("    (pattern (patternRef \"PAT" + num(c % patterns) + "\") (refDesRef \"" +
-                        refdes(c) + "\") (pt " + num(x) + "mil " + num(y) +
-                        "mil) (rotation 0.0) (patternGraphicsRef (patternGraphicsNameRef "
-                        "\"Primary\") ) )");
+                        refdes(c) + "\") " + place(c) +
+                        " (patternGraphicsRef (patternGraphicsNameRef \"Primary\") ) )");
         }
         for (long n = 0; n < nets; ++n) {
             w.writeLine("    (via (viaStyleRef \"V" + num(n % vias) + "\") (pt " + num(n % 5000) +

@@ -5,10 +5,10 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "app/Prompter.h"
 #include "app/Windows.h"
-#include "platform/Settings.h"
+#include "core/Settings.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {

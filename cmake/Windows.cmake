@@ -6,16 +6,34 @@ set(LORVANE_WIN_DIR ${CMAKE_CURRENT_LIST_DIR}/win)
 configure_file(${LORVANE_WIN_DIR}/lorvane.manifest.in ${CMAKE_BINARY_DIR}/win/lorvane.manifest
     @ONLY)
 
+# The icon is the one the install rules render from the drawn SVG; a build
+# without Qt has no such rules and its programs go without an icon.
+if(TARGET lorvane_icons)
+    if(NOT ICOTOOL)
+        message(FATAL_ERROR "The Windows build needs icotool (Debian package icoutils)")
+    endif()
+    set(LORVANE_ICON_LINE "IDI_ICON1 ICON \"${LORVANE_ICON_ICO}\"")
+endif()
+
 # Icon, version information and manifest for one program.
 function(lorvane_windows_resources target description)
     set(LORVANE_EXE ${target})
     set(LORVANE_DESCRIPTION ${description})
-    configure_file(${LORVANE_WIN_DIR}/lorvane.rc.in ${CMAKE_BINARY_DIR}/win/${target}.rc @ONLY)
-    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/win/${target}.rc)
+    set(rc ${CMAKE_BINARY_DIR}/win/${target}.rc)
+    configure_file(${LORVANE_WIN_DIR}/lorvane.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    if(TARGET lorvane_icons)
+        # The resource compiler reads the icon, which is made at build time.
+        set_source_files_properties(${rc} TARGET_DIRECTORY ${target}
+            PROPERTIES OBJECT_DEPENDS ${LORVANE_ICON_ICO})
+        add_dependencies(${target} lorvane_icons)
+    endif()
 endfunction()
 
-set_target_properties(lorvane PROPERTIES WIN32_EXECUTABLE ON)
-lorvane_windows_resources(lorvane "Lorvane: rename the names of P-CAD ASCII designs and libraries")
+if(TARGET lorvane)
+    set_target_properties(lorvane PROPERTIES WIN32_EXECUTABLE ON)
+    lorvane_windows_resources(lorvane "Lorvane: rename the names of P-CAD ASCII designs and libraries")
+endif()
 lorvane_windows_resources(lorvane-cli "Lorvane command line")
 
 # Test programs beside the program, where its DLLs and plugins are, and

@@ -4,13 +4,18 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${LORVANE_BUILD_DIR:-$ROOT/build}"
-PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev)
+# rsvg-convert renders the icon, scdoc writes the manual pages, and the
+# completion test runs under bash-completion; xxHash stamps file contents, and
+# the tests set access control lists with setfacl (acl).
+PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev
+    librsvg2-bin scdoc bash-completion libxxhash-dev acl)
 # The Windows build and its tests (scripts/build-windows, scripts/test-windows):
 # the cross compilers, wine (NSIS setups are 32-bit, hence wine32), the
 # installer compiler, the host Qt tools the cross Qt runs, the help compiler,
-# and a display with a window manager for the real window.
+# icotool for the program's icon, and a display with a window manager for the
+# real window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 wine32:i386
-    nsis dpkg-dev qt6-base-dev-tools fp-utils xvfb xauth xdotool openbox)
+    nsis dpkg-dev qt6-base-dev-tools fp-utils icoutils xvfb xauth xdotool openbox)
 
 ensure_packages() {
     local missing=()

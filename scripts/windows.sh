@@ -78,25 +78,24 @@ deploy_runtime() {
     dll_closure "$prefix" "${files[@]}" | while read -r dll; do cp -u "$dll" "$dir/"; done
 }
 
-# lorvane-VERSION-setup.exe in DIR: the GUI, the CLI, exactly the DLLs and
-# plugins they load, the README and the help, stripped.
+# lorvane-VERSION-setup.exe in DIR: what the install rules put in bin/ (the
+# GUI, the CLI, the help), exactly the DLLs and plugins the programs load,
+# and the README, stripped.
 build_installer() {
-    local prefix="$1" dir="$2" stage="$2/installer/stage" p
+    local prefix="$1" dir="$2" stage="$2/installer/root/bin" p
     local version
     version="$(sed -n 's/^project(Lorvane VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
     rm -rf "$dir/installer"
-    mkdir -p "$stage"
-    local -a files=("$dir/lorvane.exe" "$dir/lorvane-cli.exe")
+    cmake --install "$dir" --prefix "$dir/installer/root" >/dev/null
+    local -a files=("$stage/lorvane.exe" "$stage/lorvane-cli.exe")
     for p in "${QT_PLUGINS[@]}"; do
         mkdir -p "$stage/$(dirname "$p")"
         cp "$prefix/plugins/$p" "$stage/$p"
         files+=("$prefix/plugins/$p")
     done
-    cp "$dir/lorvane.exe" "$dir/lorvane-cli.exe" "$stage/"
     dll_closure "$prefix" "${files[@]}" | while read -r dll; do cp "$dll" "$stage/"; done
     find "$stage" -name '*.exe' -o -name '*.dll' | xargs $MINGW-strip --strip-unneeded
     cp "$ROOT/README.md" "$stage/README.md"
-    cp "$dir/lorvane.chm" "$stage/lorvane.chm"
 
     # The file lists, so the uninstaller removes exactly what was installed.
     (cd "$stage" && find . -type f | sed 's|^\./||' | sort) >"$dir/installer/files.txt"
@@ -115,6 +114,6 @@ build_installer() {
             echo "RMDir \"\$INSTDIR\\${d//\//\\}\""
         done
     } >"$dir/installer/uninstall-files.nsh"
-    makensis -V2 -DVERSION="$version" -DFILES="$dir/installer" \
+    makensis -V2 -DVERSION="$version" -DFILES="$dir/installer" -DICON="$dir/icons/lorvane.ico" \
         -DOUTFILE="$dir/lorvane-$version-setup.exe" "$ROOT/cmake/win/lorvane.nsi"
 }

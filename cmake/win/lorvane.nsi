@@ -1,7 +1,7 @@
 ; The Windows installer, made by scripts/build-windows:
-;   makensis -DVERSION=X.Y.Z -DFILES=DIR -DOUTFILE=SETUP.exe lorvane.nsi
+;   makensis -DVERSION=X.Y.Z -DFILES=DIR -DICON=ICO -DOUTFILE=SETUP.exe lorvane.nsi
 ; DIR holds install-files.nsh and uninstall-files.nsh, the lists of what is
-; installed. Per user: no administrator rights, everything in the user's
+; installed; ICO is the program's icon. Per user: no administrator rights, everything in the user's
 ; profile and under HKCU.
 ;
 ; Silent use: SETUP.exe /S [/ASSOCIATE=yes] [/PATH=yes]; uninstall.exe /S.
@@ -33,8 +33,8 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "Harbenor"
 
-!define MUI_ICON "${__FILEDIR__}/lorvane.ico"
-!define MUI_UNICON "${__FILEDIR__}/lorvane.ico"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY

@@ -14,8 +14,7 @@
 #include <QTabWidget>
 #include <QUrl>
 
-#include "app/ErrorGuard.h"
-#include "app/Prompter.h"
+#include "app/HelpFile.h"
 #include "core/Error.h"
 #include "core/Text.h"
 #include "editor/EditorWindow.h"
@@ -24,6 +23,8 @@
 #include "platform/Native.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
+#include "ui/DesignedUnits.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
@@ -31,11 +32,6 @@ namespace {
 
 const char* const kPcadFilter = "Pcad ASCII files (*.pcb; *.lia)|*.pcb; *.lia|All files (*.*)|*.*";
 const char* const kNetlistFilter = "Netlist files (*.net)|*.net|All files (*.*)|*.*";
-
-// The window was designed at 120 dpi; Qt works in 96-dpi units.
-int scaled(int designed) {
-    return designed * 96 / 120;
-}
 
 // The tab sheets in tab order, by their designed names.
 constexpr const char* kTabSheets[kListCount] = {"TabSheet1", "TabSheet2", "TabSheet7", "TabSheet6",
@@ -46,12 +42,13 @@ constexpr const char* kListNames[kListCount] = {"lvn", "lvc", "lvcd", "lvpd", "l
 
 Tmain::Tmain(AppServices& services, const QStringList& arguments)
     : QMainWindow(nullptr, Qt::WindowStaysOnTopHint),
+      WindowCommands(this, services.prompter),
       od1(QString::fromLatin1(kPcadFilter), false),
       od2(QString::fromLatin1(kNetlistFilter), false),
       m_services(services) {
     setObjectName(QStringLiteral("main"));
-    move(scaled(2), scaled(199));
-    resize(scaled(223), scaled(410));
+    move(fromDesigned(2), fromDesigned(199));
+    resize(fromDesigned(223), fromDesigned(410));
     createMenus();
     createTabs();
     m_status = new QLabel(this);
@@ -72,29 +69,6 @@ void Tmain::setOtherWindows(Teform* e, Tfd1* f, Trd1* r, TConfirmReplaceDialog* 
     fd1 = f;
     rd1 = r;
     ConfirmReplaceDialog = c;
-}
-
-void Tmain::guarded(const std::function<void()>& handler) {
-    runGuarded(m_services.prompter, this, handler);
-}
-
-QAction* Tmain::addCommand(QMenu* menu, const QString& name, const QString& caption,
-                           const QKeySequence& shortcut, void (Tmain::*handler)(QObject*),
-                           bool isDefault) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    if (isDefault) {
-        QFont f = action->font();
-        f.setBold(true);
-        action->setFont(f);
-    }
-    connect(action, &QAction::triggered, this,
-            [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
-    if (menu)
-        menu->addAction(action);
-    return action;
 }
 
 void Tmain::createMenus() {
@@ -175,7 +149,7 @@ void Tmain::createTabs() {
         pc1->widget(tab)->setProperty("tabSheet", QString::fromLatin1(kTabSheets[i]));
 
         view->nameModel().setEditHandler(
-            [this, view](int row, const std::string& text) { return lvnEdited(view, row, text); });
+            [this, view](int row, const QString& text) { return lvnEdited(view, row, text); });
         view->onKeyPress = [this](NameListView* v, QKeyEvent* e) { return lvpKeyPress(v, e); };
         view->onKeyUp = [this](NameListView* v) { lvnKeyUp(v); };
         view->onMouseUp = [this](NameListView* v) { lvtMouseUp(v); };
@@ -304,9 +278,10 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
-    m_loadedStamp = fs::fileStamp(pathFromQString(m_Mainfn));
+    m_loadedStamp.reset();
     try {
         outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
+        m_loadedStamp = outcome.content;
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
@@ -322,8 +297,7 @@ void Tmain::Load1Click(QObject* Sender) {
 }
 
 void Tmain::Help1Click(QObject*) {
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lorvane.chm");
-    if (!m_services.shell.open(path))
+    if (!m_services.shell.open(helpFile(QCoreApplication::applicationDirPath())))
         throw Error("Can't open help file");
 }
 

@@ -6,14 +6,14 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
-#include <functional>
 #include <string>
 
-#include "app/AppServices.h"
-#include "app/FileDialogs.h"
 #include "app/NameListView.h"
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "namelists/NameList.h"
+#include "ui/AppServices.h"
+#include "ui/FileDialogs.h"
+#include "ui/WindowCommands.h"
 
 class QAction;
 class QLabel;
@@ -28,7 +28,7 @@ class Tfd1;
 class Trd1;
 class TConfirmReplaceDialog;
 
-class Tmain : public QMainWindow {
+class Tmain : public QMainWindow, private WindowCommands {
     Q_OBJECT
   public:
     // Runs the window's creation steps, including the scan of a file named
@@ -70,7 +70,7 @@ class Tmain : public QMainWindow {
 
     // Events shared by the seven lists, which they tell apart by identity.
     void lvnColumnClick(NameListView* list, int column);
-    std::string lvnEdited(NameListView* list, int row, const std::string& text);
+    std::string lvnEdited(NameListView* list, int row, const QString& text);
     bool lvpKeyPress(NameListView* list, QKeyEvent* event);
     void lvnKeyUp(NameListView* list);
     void lvtMouseUp(NameListView* list);
@@ -78,9 +78,6 @@ class Tmain : public QMainWindow {
 
     // Files dropped onto the window: the first one is loaded.
     void FormDropFiles(const QStringList& paths);
-
-    // Runs a handler inside the error-box guard.
-    void guarded(const std::function<void()>& handler);
 
     // Makes a tab visible without it counting as the user's tab change.
     void showTab(ListKind kind);
@@ -142,9 +139,6 @@ class Tmain : public QMainWindow {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
-    QAction* addCommand(QMenu* menu, const QString& name, const QString& caption,
-                        const QKeySequence& shortcut, void (Tmain::*handler)(QObject*),
-                        bool isDefault = false);
     // Refreshes every view after core replaced entries.
     void reloadAllViews();
     // Whether closing may go on, and the cleanup before it does.
@@ -158,7 +152,7 @@ class Tmain : public QMainWindow {
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
     // The loaded file as the scan saw it; a save refuses a file that changed since.
-    std::optional<fs::FileStamp> m_loadedStamp;
+    std::optional<ContentStamp> m_loadedStamp;
 };
 
 }  // namespace lorvane

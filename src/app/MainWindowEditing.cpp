@@ -5,18 +5,27 @@
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "namelists/Editing.h"
+#include "namelists/NameRules.h"
 #include "namelists/Rewrite.h"
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
-std::string Tmain::lvnEdited(NameListView* list, int row, const std::string& text) {
+std::string Tmain::lvnEdited(NameListView* list, int row, const QString& text) {
     m_activeList = list;
     std::string kept = list->list()[static_cast<std::size_t>(row)].newName;
     guarded([&] {
-        kept = commitEdit(list->list(), static_cast<std::size_t>(row), text,
+        CodepageBytes typed = toCodepageBytes(text);
+        if (typed.unheld) {
+            if (refusesEveryEdit(list->kind()))
+                return;  // refused without a word, whatever was typed
+            m_services.prompter.message(this, Message::error(unheldCharacterMessage(
+                                                  static_cast<std::size_t>(row), *typed.unheld)));
+            return;
+        }
+        kept = commitEdit(list->list(), static_cast<std::size_t>(row), typed.bytes,
                           m_services.prompter.askFor(this));
     });
     return kept;

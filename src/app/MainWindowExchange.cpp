@@ -1,9 +1,10 @@
 // Whole-list exchange through the clipboard and an external editor.
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "namelists/Exchange.h"
+#include "namelists/NameRules.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
@@ -28,8 +29,15 @@ void Tmain::PastewholelistfromclipboardClick(QObject*) {
     if (list->isEditing())
         return;
     std::optional<QString> text = m_services.clipboard.text();
-    std::string bytes = text ? fromQString(*text) : std::string();
-    if (pasteLines(list->list(), splitPastedLines(bytes), m_services.prompter.askFor(this)))
+    CodepageBytes pasted = text ? toCodepageBytes(*text) : CodepageBytes{};
+    if (pasted.unheld) {
+        if (std::optional<std::size_t> line = pastedLineAfter(pasted.bytes)) {
+            m_services.prompter.message(
+                this, Message::error(unheldCharacterMessage(*line, *pasted.unheld)));
+            return;
+        }
+    }
+    if (pasteLines(list->list(), splitPastedLines(pasted.bytes), m_services.prompter.askFor(this)))
         list->showCoreNames();
 }
 

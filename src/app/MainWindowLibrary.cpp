@@ -2,13 +2,13 @@
 #include <QAction>
 
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "core/ValueStore.h"
 #include "namelists/Scan.h"
 #include "platform/QtText.h"
 #include "tools/PinSwap.h"
 #include "tools/RepeatCheck.h"
 #include "tools/UniqueNames.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -2,10 +2,10 @@
 #include <QFileInfo>
 
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
 #include "platform/QtText.h"
 #include "tools/TangoConversion.h"
 #include "tools/WireListConversion.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,9 +1,10 @@
 // Selection and bulk renaming of the entries of a list.
 #include "app/MainWindow.h"
-#include "app/Prompter.h"
+#include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Selection.h"
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
@@ -22,10 +23,18 @@ void Tmain::Rename1Click(QObject* Sender) {
         if (!typed)
             return;
         RenameMask = *typed;
-        mask = fromQString(RenameMask);
+        CodepageBytes bytes = toCodepageBytes(RenameMask);
+        if (bytes.unheld) {
+            m_services.prompter.message(this, Message::error(unheldCharacterText(*bytes.unheld)));
+            return;
+        }
+        mask = std::move(bytes.bytes);
     }
     try {
         renameSelected(list->list(), mask);
+    } catch (const ForbiddenNameError& e) {
+        m_services.prompter.message(this, Message::error(e.what()));
+        return;
     } catch (const RenamingError& e) {
         // What the run named until the failure is shown before the report.
         list->showCoreNames();

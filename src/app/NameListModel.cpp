@@ -45,7 +45,7 @@ bool NameListModel::setData(const QModelIndex& index, const QVariant& value, int
     std::size_t row = static_cast<std::size_t>(index.row());
     if (row >= m_list.size())
         return false;
-    std::string kept = m_onEdit(index.row(), fromQString(value.toString()));
+    std::string kept = m_onEdit(index.row(), value.toString());
     m_list[row].newName = kept;
     emit dataChanged(index, index);
     return true;

@@ -27,7 +27,7 @@ class NameListModel : public QAbstractTableModel {
 
     // Called with the row and the edited text when an in-place edit ends;
     // returns the text the entry keeps as its new name (8-bit).
-    using EditHandler = std::function<std::string(int row, const std::string& text)>;
+    using EditHandler = std::function<std::string(int row, const QString& text)>;
     void setEditHandler(EditHandler handler) { m_onEdit = std::move(handler); }
 
     // After core changed the entries: one reset, not a repaint per entry.

@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/AppServices.h"
 #include "app/MainWindow.h"
 #include "editor/EditorWindow.h"
 #include "editor/dlgConfirmReplace.h"
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
+#include "ui/AppServices.h"
 
 namespace lorvane {
 

@@ -1,9 +1,12 @@
 #include "cli/Cli.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 
 #include "core/Error.h"
+#include "core/FileSystem.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
 
@@ -44,15 +47,70 @@ std::optional<std::string> Args::value(const std::string& name) const {
     return it->second;
 }
 
-void printMessage(std::ostream& out, const std::string& text) {
+namespace {
+
+std::string shownMessage(const std::string& text) {
     std::string shown = text;
     std::replace(shown.begin(), shown.end(), '\r', '\n');
-    out << shown << '\n';
+    return shown + '\n';
+}
+
+// Results that did not reach stdout, with the system's error number.
+class OutputError : public std::exception {
+  public:
+    OutputError(int error, std::string unprinted)
+        : m_error(error), m_unprinted(std::move(unprinted)) {}
+    int error() const { return m_error; }
+    // A message that should have been on stdout, if any.
+    const std::string& unprinted() const { return m_unprinted; }
+
+  private:
+    int m_error;
+    std::string m_unprinted;
+};
+
+void put(std::string_view bytes, const std::string& unprinted) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        throw OutputError(errno, unprinted);
+}
+
+void flushResults(const std::string& unprinted) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw OutputError(errno, unprinted);
+}
+
+}  // namespace
+
+void printMessage(std::ostream& out, const std::string& text) {
+    out << shownMessage(text);
+}
+
+void writeResults(std::string_view bytes) {
+    put(bytes, {});
+}
+
+void printResult(const std::string& text) {
+    std::string shown = shownMessage(text);
+    put(shown, shown);
+    flushResults(shown);
 }
 
 int runReported(const std::function<int()>& body) {
     try {
-        return body();
+        int code = body();
+        flushResults({});
+        return code;
+    } catch (const OutputError& e) {
+        // A reader that went away wanted no more: nothing to say.
+        if (e.error() != EPIPE) {
+            printMessage(std::cerr,
+                         errorBoxText("Cannot write the results: " +
+                                      (e.error() ? fs::errorText(e.error()) : "I/O error")));
+            std::cerr << e.unprinted();
+        }
+        return kIoFailure;
     } catch (const IoError& e) {
         printMessage(std::cerr, errorBoxText(e.what()));
         return kIoFailure;
@@ -74,8 +132,11 @@ bool singleFile(const Args& args, std::string& file) {
     return true;
 }
 
-bool loadLists(const std::string& file, NameLists& lists) {
-    if (!scanFile(file, lists).markerFound) {
+bool loadLists(const std::string& file, NameLists& lists, std::optional<ContentStamp>* content) {
+    ScanOutcome outcome = scanFile(file, lists, 0, content != nullptr);
+    if (content)
+        *content = outcome.content;
+    if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return false;
     }

@@ -6,8 +6,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/ContentStamp.h"
 #include "namelists/NameList.h"
 
 namespace lorvane::cli {
@@ -45,16 +47,26 @@ struct Command {
 
 // A message text with each bare CR printed as a line break, then a newline.
 void printMessage(std::ostream& out, const std::string& text);
+// Results go to stdout through these two. A write that fails ends the
+// command as runReported() says; a closed pipe ends it the way it ends any
+// Unix tool (main() sees to that).
+void writeResults(std::string_view bytes);
+// A message, as printMessage() prints it, on stdout at once: should that
+// fail, the message goes to stderr after the failure.
+void printResult(const std::string& text);
 // Runs a command body; an I/O error exits 3, any other refusal 2, each with
-// its text on stderr.
+// its text on stderr. Results that could not all be written to stdout exit 3
+// too, with "Cannot write the results: <reason>".
 int runReported(const std::function<int()>& body);
 // The one FILE argument of a command, or a usage error.
 bool singleFile(const Args& args, std::string& file);
 
 // Scans the file into the lists and orders each by old name ascending, as
-// the window shows a file right after start. False, with the refusal
-// printed, when the file is not a P-CAD ASCII file. Throws IoError.
-bool loadLists(const std::string& file, NameLists& lists);
+// the window shows a file right after start; `content` receives the stamp of
+// what was read. False, with the refusal printed, when the file is not a
+// P-CAD ASCII file. Throws IoError.
+bool loadLists(const std::string& file, NameLists& lists,
+               std::optional<ContentStamp>* content = nullptr);
 
 // The commands, in the order --help lists them.
 const std::vector<Command>& commands();

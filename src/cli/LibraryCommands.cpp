@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "cli/Cli.h"
+#include "core/Settings.h"
 #include "namelists/Scan.h"
-#include "platform/Settings.h"
 #include "tools/PinSwap.h"
 #include "tools/RepeatCheck.h"
 #include "tools/UniqueNames.h"
@@ -17,7 +17,7 @@ int runPinSwap(const Args& args) {
         return kUsage;
     return runReported([&] {
         makeSwapableFile(file);
-        printMessage(std::cout, pinSwapDoneMessage(file).text);
+        printResult(pinSwapDoneMessage(file).text);
         return int(kDone);
     });
 }
@@ -39,7 +39,7 @@ int runUnique(const Args& args) {
             Settings settings;
             makeUniqueFile(file, nextPostfix(settings), &settings);
         }
-        printMessage(std::cout, uniqueDoneMessage(file).text);
+        printResult(uniqueDoneMessage(file).text);
         return int(kDone);
     });
 }
@@ -56,7 +56,7 @@ int runRepeats(const Args& args) {
             return int(kRefused);
         }
         if (comps.empty()) {
-            printMessage(std::cout, kNoRepetitions);
+            printResult(kNoRepetitions);
             return int(kDone);
         }
         std::string out;
@@ -66,8 +66,7 @@ int runRepeats(const Args& args) {
             out += e.oldName;
             out += '\n';
         }
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-        std::cout.flush();
+        writeResults(out);
         return int(kDone);
     });
 }

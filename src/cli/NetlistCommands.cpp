@@ -17,7 +17,7 @@ int runConversion(const Args& args, void (*convert)(const std::string&, const st
         return kUsage;
     return runReported([&] {
         convert(file, netlistOutputPath(file));
-        printMessage(std::cout, netlistCreatedText(fileNamePart(file)));
+        printResult(netlistCreatedText(fileNamePart(file)));
         return int(kDone);
     });
 }

@@ -8,6 +8,7 @@
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "namelists/Editing.h"
+#include "namelists/NameRules.h"
 #include "namelists/Rewrite.h"
 
 namespace lorvane::cli {
@@ -28,6 +29,8 @@ std::string readMap(const std::string& path) {
         while (std::size_t got = in.read(buffer, sizeof buffer))
             text.append(buffer, got);
         return text;
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
     } catch (const IoError& e) {
         throw IoError("Cannot read map file " + path + ": " + e.what());
     }
@@ -54,10 +57,8 @@ bool parseMap(const std::string& text, std::vector<MapLine>& lines, std::string&
         };
         std::size_t tab1 = line.find('\t');
         std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos ||
-            line.find('\r') != std::string::npos) {
+        if (tab2 == std::string::npos || line.find('\t', tab2 + 1) != std::string::npos)
             return refuse("is not LIST<TAB>OLD<TAB>NEW");
-        }
         MapLine m{number, line, {}};
         if (!listKindFromId(std::string_view(line).substr(0, tab1), m.item.list))
             return refuse("names no list (nets comps pads vias text)");
@@ -65,6 +66,12 @@ bool parseMap(const std::string& text, std::vector<MapLine>& lines, std::string&
             return refuse("names a list whose names are not rewritten");
         m.item.oldName = line.substr(tab1 + 1, tab2 - tab1 - 1);
         m.item.newName = line.substr(tab2 + 1);
+        if (std::size_t at = findForbiddenByte(m.item.newName); at != std::string::npos) {
+            // Without the line: the byte may be one a terminal cannot show.
+            refusal = "map line " + std::to_string(number) + " gives a new name holding " +
+                      forbiddenByteName(m.item.newName[at]) + ", which is not allowed";
+            return false;
+        }
         auto [it, added] =
             seen.emplace(std::make_pair(m.item.list, m.item.oldName), m.item.newName);
         if (!added && it->second != m.item.newName)
@@ -92,9 +99,9 @@ int runRename(const Args& args) {
             printMessage(std::cerr, refusal);
             return int(kRefused);
         }
-        std::optional<fs::FileStamp> stamp = fs::fileStamp(file);
         NameLists lists;
-        if (!loadLists(file, lists))
+        std::optional<ContentStamp> stamp;
+        if (!loadLists(file, lists, &stamp))
             return int(kRefused);
         std::vector<RenameByOldName> items;
         items.reserve(lines.size());
@@ -109,8 +116,12 @@ int runRename(const Args& args) {
         }
         SaveOutcome outcome =
             save(lists, file, args.flag("copy") ? SaveMode::Copy : SaveMode::Replace, stamp);
-        printMessage(outcome.saved() ? std::cout : std::cerr, outcome.message.text);
-        return int(outcome.saved() ? kDone : kRefused);
+        if (!outcome.saved()) {
+            printMessage(std::cerr, outcome.message.text);
+            return int(kRefused);
+        }
+        printResult(outcome.message.text);
+        return int(kDone);
     });
 }
 

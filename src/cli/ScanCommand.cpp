@@ -24,13 +24,12 @@ int runScan(const Args& args) {
                 out += e.oldName;
                 out += '\n';
                 if (out.size() > (1 << 20)) {
-                    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+                    writeResults(out);
                     out.clear();
                 }
             }
         }
-        std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-        std::cout.flush();
+        writeResults(out);
         return int(kDone);
     });
 }

@@ -1,6 +1,8 @@
 // lorvane-cli: the batch front end over the same core as the GUI.
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,23 +120,26 @@ int run(int argc, char** argv) {
         return kUsage;
     }
     std::string name = argv[1];
+    auto print = [](const std::string& text) {
+        return runReported([&] {
+            writeResults(text);
+            return int(kDone);
+        });
+    };
     if (name == "--help" || name == "-h") {
-        printUsage(std::cout);
-        return kDone;
+        std::ostringstream usage;
+        printUsage(usage);
+        return print(usage.str());
     }
-    if (name == "--version") {
-        std::cout << "lorvane-cli " << LORVANE_VERSION << "\n";
-        return kDone;
-    }
+    if (name == "--version")
+        return print(std::string("lorvane-cli ") + LORVANE_VERSION + "\n");
     for (const Command& c : commands()) {
         if (name != c.name)
             continue;
         std::vector<std::string> words(argv + 2, argv + argc);
         for (const std::string& w : words) {
-            if (w == "--help" || w == "-h") {
-                std::cout << c.usage;
-                return kDone;
-            }
+            if (w == "--help" || w == "-h")
+                return print(c.usage);
         }
         std::vector<std::string> valueOptions = c.valueOptions;
         valueOptions.push_back("codepage");
@@ -199,6 +204,11 @@ int main(int argc, char** argv) {
         argc = static_cast<int>(words.size());
         argv = wordPointers.data();
     }
+#endif
+#ifdef SIGPIPE
+    // A reader that closes the pipe ends the program quietly, as it ends any
+    // Unix tool, even when the parent started it with the signal ignored.
+    std::signal(SIGPIPE, SIG_DFL);
 #endif
     return lorvane::cli::run(argc, argv);
 }

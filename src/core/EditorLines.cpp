@@ -3,13 +3,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/FileSystem.h"
+#include "core/SafeReplace.h"
 
 namespace lorvane {
 
@@ -144,46 +143,24 @@ void EditorFileReader::cannotOpen() const {
 }
 
 void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath) {
-    namespace stdfs = std::filesystem;
     const IoError cannotCreate(formatMessage("Cannot create file %s", std::string(shownPath)));
-    std::error_code ec;
-    // A link stays a link: the file it points to gets the new content.
-    std::string target = path;
-    if (stdfs::is_symlink(path, ec)) {
-        stdfs::path resolved = stdfs::canonical(path, ec);
-        if (!ec)
-            target = resolved.string();
-    }
-    stdfs::file_status status = stdfs::status(target, ec);
-    bool existing = !ec && stdfs::exists(status);
-    if (existing) {
-        // Replacing by rename would get past a write-protected file.
-        constexpr auto anyWrite =
-            stdfs::perms::owner_write | stdfs::perms::group_write | stdfs::perms::others_write;
-        if (stdfs::is_directory(status) || (status.permissions() & anyWrite) == stdfs::perms::none)
-            throw cannotCreate;
-    }
-    std::string temp = target + ".lorvane~";
-    std::optional<fs::OutputFile> out;
+    std::optional<LockedFile> target;
     try {
-        out.emplace(temp);
+        target.emplace(path, LockedFile::Options{.followLinks = true, .mayBeMissing = true});
     } catch (const IoError&) {
         throw cannotCreate;
     }
+    // Replacing by rename would get past a write-protected file.
+    if (target->exists() && target->file().readOnly())
+        throw cannotCreate;
     try {
-        out->write(bytes.data(), bytes.size());
-        out->finish();
-        if (existing)
-            stdfs::permissions(temp, status.permissions(), ec);  // best effort
-        fs::replace(temp, target);
-    } catch (...) {
-        out.reset();
-        try {
-            fs::remove(temp);
-        } catch (const IoError&) {
-            // The failure that matters is the one being reported.
-        }
-        throw;
+        SafeReplace replace(*target);
+        replace.out().write(bytes.data(), bytes.size());
+        replace.commit();
+    } catch (const ReplaceError& e) {
+        if (e.step() == ReplaceError::Step::Create)
+            throw cannotCreate;
+        throw IoError(e.what());
     }
 }
 

@@ -63,11 +63,11 @@ class EditorFileReader {
     bool m_lf = false;
 };
 
-// Writes the bytes as the new content of the file. The bytes go to a
-// temporary file beside it, which replaces the file only once it was written
-// and synced completely, so a failure leaves the old file as it was. Throws
-// IoError: "Cannot create file <shownPath>" when the file cannot be created
-// (or is write-protected), the file system's text when writing fails.
+// Writes the bytes as the new content of the file, through the safe replace
+// (core/SafeReplace.h), so a failure leaves the old file as it was and
+// nothing beside it. Throws IoError: "Cannot create file <shownPath>" when
+// the file cannot be created (or is write-protected, or is not a regular
+// file), the file system's text when writing fails.
 void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath);
 
 // A whole number as the go-to-line prompt accepts it: optional blanks around

@@ -1,17 +1,23 @@
 #include "core/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <utility>
-
-#include "core/Error.h"
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace lorvane::fs {
@@ -23,28 +29,100 @@ FaultHook& faultHook() {
     return hook;
 }
 
+TraceHook& traceHook() {
+    static TraceHook hook;
+    return hook;
+}
+
+std::size_t& writeLimit() {
+    static std::size_t limit = 0;
+    return limit;
+}
+
 // Fails the operation when the test hook asks for it.
 void checkFault(Op op) {
     const FaultHook& hook = faultHook();
     if (hook && hook(op)) {
         switch (op) {
-            case Op::Open:
-                throw IoError("File access denied");
             case Op::Write:
             case Op::Sync:
             case Op::Close:
                 throw IoError("Disk full");
+            case Op::Open:
             case Op::Replace:
             case Op::Remove:
+            case Op::Metadata:
+            case Op::Lock:
+            case Op::SyncFolder:
                 throw IoError("File access denied");
         }
     }
 }
 
+void traced(Op op, const std::string& path, const std::string& to = {}) {
+    if (const TraceHook& hook = traceHook())
+        hook(op, path, to);
+}
+
+NameHook& nameHook() {
+    static NameHook hook;
+    return hook;
+}
+
+// A name for a new file beside `target` that is unlikely to be taken; the
+// exclusive create tells whether it was.
+std::string temporaryName(const std::string& target, int attempt) {
+    if (const NameHook& hook = nameHook())
+        return hook(target, attempt);
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    std::string name = target + ".lorvane-";
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return name;
+}
+
+// "a folder", "a device", ...
+std::string kindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Missing:
+            return "missing";
+        case FileKind::Regular:
+            return "a regular file";
+        case FileKind::Link:
+            return "a link";
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Pipe:
+            return "a named pipe";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Other:
+            break;
+    }
+    return "a special file";
+}
+
+constexpr int kNameAttempts = 100;
+
 }  // namespace
 
 void setFaultHook(FaultHook hook) {
     faultHook() = std::move(hook);
+}
+
+void setTraceHook(TraceHook hook) {
+    traceHook() = std::move(hook);
+}
+
+void setTemporaryNames(NameHook hook) {
+    nameHook() = std::move(hook);
+}
+
+void setWriteLimit(std::size_t bytes) {
+    writeLimit() = bytes;
 }
 
 std::string errorText(int error) {
@@ -64,14 +142,20 @@ std::string errorText(int error) {
         case EDQUOT:
 #endif
             return "Disk full";
+        case EEXIST:
+            return "File exists";
         default:
             return std::string("I/O error: ") + std::strerror(error);
     }
 }
 
+NotAFileError::NotAFileError(const std::string& path, FileKind kind)
+    : IoError("\"" + path + "\" is " + kindText(kind) + ", not a regular file") {}
+
 #ifdef _WIN32
 
 namespace {
+
 int lastErrno() {
     switch (GetLastError()) {
         case ERROR_FILE_NOT_FOUND:
@@ -80,124 +164,482 @@ int lastErrno() {
             return ENOTDIR;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
             return EACCES;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
         default:
             return EIO;
     }
 }
-}  // namespace
 
-InputFile::InputFile(const std::string& path) : m_path(path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throw IoError(errorText(lastErrno()));
-    m_handle = h;
+[[noreturn]] void throwLast() {
+    DWORD code = GetLastError();
+    int error = lastErrno();
+    // The system's own number tells more than a generic text.
+    if (error == EIO)
+        throw IoError("I/O error " + std::to_string(code));
+    throw IoError(errorText(error));
 }
-InputFile::~InputFile() {
-    if (m_handle)
-        CloseHandle(static_cast<HANDLE>(m_handle));
+
+HANDLE handleOf(void* h) {
+    return static_cast<HANDLE>(h);
 }
-std::size_t InputFile::read(char* buffer, std::size_t n) {
+
+// Readers share everything, so that a file being read can still be
+// replaced, and another program may keep writing a file that is only read.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+FileKind kindOfAttributes(DWORD a) {
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT)
+        return FileKind::Link;
+    if (a & FILE_ATTRIBUTE_DIRECTORY)
+        return FileKind::Folder;
+    if (a & FILE_ATTRIBUTE_DEVICE)
+        return FileKind::Device;
+    return FileKind::Regular;
+}
+
+FileKind kindOfHandle(HANDLE h) {
+    switch (GetFileType(h)) {
+        case FILE_TYPE_DISK:
+            return FileKind::Regular;
+        case FILE_TYPE_PIPE:
+            return FileKind::Pipe;
+        case FILE_TYPE_CHAR:
+            return FileKind::Device;
+        default:
+            return FileKind::Other;
+    }
+}
+
+OVERLAPPED overlappedAt(long long offset) {
+    OVERLAPPED ov{};
+    ov.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
+    ov.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+    return ov;
+}
+
+std::size_t readHandleAt(HANDLE h, long long offset, char* buffer, std::size_t n) {
+    OVERLAPPED ov = overlappedAt(offset);
     DWORD got = 0;
-    if (!ReadFile(static_cast<HANDLE>(m_handle), buffer, static_cast<DWORD>(n), &got, nullptr))
-        throw IoError(errorText(lastErrno()));
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(h, buffer, want, &got, &ov)) {
+        if (GetLastError() == ERROR_HANDLE_EOF)
+            return 0;
+        throwLast();
+    }
     return got;
 }
+
+}  // namespace
+
+FileKind kindOf(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES) {
+        DWORD e = GetLastError();
+        if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
+            return FileKind::Missing;
+        throwLast();
+    }
+    return kindOfAttributes(a);
+}
+
+InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFollow)
+    : m_path(path), m_observer(observer) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES) {
+        FileKind kind = kindOfAttributes(a);
+        if (kind == FileKind::Link && !noFollow)
+            kind = FileKind::Regular;  // the handle tells what it leads to
+        if (kind != FileKind::Regular)
+            throw NotAFileError(path, kind);
+    }
+    HANDLE h = CreateFileA(
+        path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+        FILE_FLAG_SEQUENTIAL_SCAN | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        throwLast();
+    FileKind kind = kindOfHandle(h);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (kind == FileKind::Regular && GetFileInformationByHandle(h, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        kind = FileKind::Folder;
+    if (kind != FileKind::Regular) {
+        CloseHandle(h);
+        throw NotAFileError(path, kind);
+    }
+    m_handle = h;
+}
+
+InputFile::~InputFile() {
+    if (m_handle)
+        CloseHandle(handleOf(m_handle));
+}
+
+std::size_t InputFile::read(char* buffer, std::size_t n) {
+    std::size_t got = readHandleAt(handleOf(m_handle), m_position, buffer, n);
+    if (m_observer && got > 0)
+        m_observer->seen(*this, m_position, buffer, got);
+    m_position += static_cast<long long>(got);
+    return got;
+}
+
+std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    return readHandleAt(handleOf(m_handle), offset, buffer, n);
+}
+
 long long InputFile::size() const {
     LARGE_INTEGER s;
-    if (!GetFileSizeEx(static_cast<HANDLE>(m_handle), &s))
-        throw IoError(errorText(lastErrno()));
+    if (!GetFileSizeEx(handleOf(m_handle), &s))
+        throwLast();
     return s.QuadPart;
 }
+
 void InputFile::seek(long long position) {
-    LARGE_INTEGER p;
-    p.QuadPart = position;
-    if (!SetFilePointerEx(static_cast<HANDLE>(m_handle), p, nullptr, FILE_BEGIN))
-        throw IoError(errorText(lastErrno()));
+    m_position = position;
+}
+
+void InputFile::lock() {
+    // One byte far past any end: other savers wait for it, while readers,
+    // whose ranges a lock on the content would refuse, go on reading.
+    OVERLAPPED ov = overlappedAt(0x7FFFFFFFFFFFFFFELL);
+    if (!LockFileEx(handleOf(m_handle), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) {
+        if (GetLastError() == ERROR_NOT_SUPPORTED || GetLastError() == ERROR_INVALID_FUNCTION)
+            return;
+        throwLast();
+    }
+    traced(Op::Lock, m_path);
+}
+
+bool InputFile::isAt(const std::string& path) const {
+    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION here, there;
+    bool same = GetFileInformationByHandle(handleOf(m_handle), &here) &&
+                GetFileInformationByHandle(h, &there) &&
+                here.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
+                here.nFileIndexHigh == there.nFileIndexHigh &&
+                here.nFileIndexLow == there.nFileIndexLow;
+    CloseHandle(h);
+    return same;
+}
+
+bool InputFile::readOnly() const {
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileInformationByHandle(handleOf(m_handle), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
 }
 
 OutputFile::OutputFile(const std::string& path) : m_path(path) {
     checkFault(Op::Open);
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    FileKind kind = kindOf(path);
+    if (kind != FileKind::Missing && kind != FileKind::Regular)
+        throw NotAFileError(path, kind);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        throw IoError(errorText(lastErrno()));
+        throwLast();
+    if (FileKind k = kindOfHandle(h); k != FileKind::Regular) {
+        CloseHandle(h);
+        throw NotAFileError(path, k);
+    }
     m_handle = h;
+    if (!SetEndOfFile(h))
+        throwLast();
+    traced(Op::Open, path);
 }
+
+std::unique_ptr<OutputFile> OutputFile::createBeside(const std::string& target, bool) {
+    checkFault(Op::Open);
+    for (int attempt = 0;; ++attempt) {
+        std::unique_ptr<OutputFile> out(new OutputFile());
+        out->m_path = temporaryName(target, attempt);
+        // CREATE_NEW fails for any name that is taken; not following a
+        // reparse point keeps a dangling link from creating its target.
+        HANDLE h = CreateFileA(out->m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            out->m_handle = h;
+            traced(Op::Open, out->m_path);
+            return out;
+        }
+        if (lastErrno() != EEXIST || attempt == kNameAttempts)
+            throwLast();
+    }
+}
+
 OutputFile::~OutputFile() {
     if (m_handle)
-        CloseHandle(static_cast<HANDLE>(m_handle));
+        CloseHandle(handleOf(m_handle));
 }
+
 void OutputFile::write(const char* data, std::size_t n) {
     checkFault(Op::Write);
     while (n > 0) {
+        std::size_t ask = std::min<std::size_t>(n, 1u << 30);
+        if (writeLimit())
+            ask = std::min(ask, writeLimit());
         DWORD done = 0;
-        if (!WriteFile(static_cast<HANDLE>(m_handle), data, static_cast<DWORD>(n), &done, nullptr))
-            throw IoError(errorText(lastErrno()));
+        if (!WriteFile(handleOf(m_handle), data, static_cast<DWORD>(ask), &done, nullptr))
+            throwLast();
+        if (done == 0)
+            throw IoError(errorText(ENOSPC));
         data += done;
         n -= done;
+        m_written += done;
     }
+    traced(Op::Write, m_path);
 }
+
 void OutputFile::finish() {
     checkFault(Op::Sync);
-    if (!FlushFileBuffers(static_cast<HANDLE>(m_handle)))
-        throw IoError(errorText(lastErrno()));
+    if (!FlushFileBuffers(handleOf(m_handle)))
+        throwLast();
+    traced(Op::Sync, m_path);
     checkFault(Op::Close);
-    HANDLE h = static_cast<HANDLE>(m_handle);
-    m_handle = nullptr;
+    HANDLE h = handleOf(std::exchange(m_handle, nullptr));
     if (!CloseHandle(h))
-        throw IoError(errorText(lastErrno()));
+        throwLast();
+    traced(Op::Close, m_path);
 }
+
+// The replace itself (ReplaceFile) carries the old file's attributes, access
+// control lists and streams over to the new one.
+void copyMetadata(const InputFile&, OutputFile& to) {
+    checkFault(Op::Metadata);
+    traced(Op::Metadata, to.path());
+}
+
+std::string followLinks(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return path;  // a dangling link: opening it gives the proper error
+    std::vector<char> name(MAX_PATH + 1);
+    DWORD n = GetFinalPathNameByHandleA(h, name.data(), static_cast<DWORD>(name.size()),
+                                        FILE_NAME_NORMALIZED);
+    if (n >= name.size()) {
+        name.resize(n + 1);
+        n = GetFinalPathNameByHandleA(h, name.data(), static_cast<DWORD>(name.size()),
+                                      FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(h);
+    if (n == 0 || n >= name.size())
+        return path;
+    std::string real(name.data(), n);
+    if (real.rfind("\\\\?\\UNC\\", 0) == 0)
+        return "\\\\" + real.substr(8);
+    if (real.rfind("\\\\?\\", 0) == 0)
+        return real.substr(4);
+    return real;
+}
+
+// The path with its folder spelt out: some implementations of ReplaceFile
+// take the folder from the name given and fail for a bare file name.
+std::string fullPath(const std::string& path) {
+    std::vector<char> full(MAX_PATH + 1);
+    DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n + 1);
+        n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    return n == 0 || n >= full.size() ? path : std::string(full.data(), n);
+}
+
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw IoError(errorText(lastErrno()));
+    // ReplaceFile keeps the identity, attributes and access control lists
+    // of the file it replaces, and works while other readers hold it open
+    // (sharing delete access, as ours do). A missing target is a new name.
+    if (!ReplaceFileA(fullPath(to).c_str(), fullPath(from).c_str(), nullptr,
+                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND ||
+            !MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            throwLast();
+    }
+    traced(Op::Replace, from, to);
 }
+
+bool moveIfFree(const std::string& from, const std::string& to) {
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (lastErrno() == EEXIST)
+            return false;
+        throwLast();
+    }
+    traced(Op::Replace, from, to);
+    return true;
+}
+
 void remove(const std::string& path) {
     checkFault(Op::Remove);
     if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        throw IoError(errorText(lastErrno()));
+        throwLast();
+    traced(Op::Remove, path);
 }
+
 bool exists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
 bool isDirectory(const std::string& path) {
     DWORD a = GetFileAttributesA(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
-std::optional<FileStamp> fileStamp(const std::string& path) {
-    WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d))
-        return std::nullopt;
-    FileStamp stamp;
-    stamp.size = static_cast<long long>((static_cast<unsigned long long>(d.nFileSizeHigh) << 32) |
-                                        d.nFileSizeLow);
-    stamp.modified = static_cast<long long>(
-        (static_cast<unsigned long long>(d.ftLastWriteTime.dwHighDateTime) << 32) |
-        d.ftLastWriteTime.dwLowDateTime);
-    return stamp;
-}
-bool isReadOnly(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
-}
 
 #else
 
-InputFile::InputFile(const std::string& path) : m_path(path) {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        throw IoError(errorText(errno));
+namespace {
+
+FileKind kindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISLNK(mode))
+        return FileKind::Link;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+}
+
+// Opens for reading or writing, never waiting on a pipe or a device, and
+// refuses anything that is not a regular file; the descriptor it returns
+// blocks as usual.
+int openRegular(const std::string& path, int flags, bool noFollow) {
+    // Looked at before it is opened: opening a device can do something.
     struct stat st;
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(m_fd);
-        m_fd = -1;
-        throw IoError(errorText(EISDIR));
+    if ((noFollow ? ::lstat : ::stat)(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw NotAFileError(path, kindOfMode(st.st_mode));
+    int fd =
+        ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0), 0666);
+    if (fd < 0) {
+        if (errno == ELOOP && noFollow)
+            throw NotAFileError(path, FileKind::Link);
+        throw IoError(errorText(errno));
     }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = errno;
+        bool regular = S_ISREG(st.st_mode);
+        ::close(fd);
+        if (regular)
+            throw IoError(errorText(error));
+        throw NotAFileError(path, kindOfMode(st.st_mode));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+void syncFolder(const std::string& path) {
+    std::string dir = folderOf(path);
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0)
+        return;
+    // Some file systems cannot sync a folder; the rename is done either way.
+    if (::fsync(dfd) == 0)
+        traced(Op::SyncFolder, dir);
+    ::close(dfd);
+}
+
+#ifdef __linux__
+
+// The NUL-separated names of the file's extended attributes.
+std::string attributeNames(int fd) {
+    std::string names;
+    for (;;) {
+        ssize_t n = ::flistxattr(fd, nullptr, 0);
+        if (n <= 0)
+            return {};  // none, or a file system without them
+        names.resize(static_cast<std::size_t>(n));
+        n = ::flistxattr(fd, names.data(), names.size());
+        if (n >= 0) {
+            names.resize(static_cast<std::size_t>(n));
+            return names;
+        }
+        if (errno != ERANGE)
+            throw IoError(errorText(errno));
+    }
+}
+
+std::optional<std::string> attribute(int fd, const char* name) {
+    std::string value;
+    for (;;) {
+        ssize_t n = ::fgetxattr(fd, name, nullptr, 0);
+        if (n < 0)
+            return std::nullopt;
+        value.resize(static_cast<std::size_t>(n));
+        n = ::fgetxattr(fd, name, value.data(), value.size());
+        if (n >= 0) {
+            value.resize(static_cast<std::size_t>(n));
+            return value;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+}
+
+template <typename Each>
+void forEachName(const std::string& names, Each each) {
+    for (std::size_t at = 0; at < names.size();) {
+        const char* name = names.c_str() + at;
+        at += std::strlen(name) + 1;
+        each(name);
+    }
+}
+
+// The new file gets exactly the attributes of the old one: its own (such as
+// an access list inherited from the folder) give way where they may.
+void copyAttributes(int from, int to) {
+    const std::string wanted = attributeNames(from);
+    forEachName(attributeNames(to), [&](const char* name) {
+        if (!attribute(from, name))
+            ::fremovexattr(to, name);
+    });
+    forEachName(wanted, [&](const char* name) {
+        std::optional<std::string> value = attribute(from, name);
+        if (!value || attribute(to, name) == value)
+            return;
+        if (::fsetxattr(to, name, value->data(), value->size(), 0) != 0)
+            throw IoError(errorText(errno) + " (attribute " + name + ")");
+    });
+}
+
+#endif
+
+}  // namespace
+
+FileKind kindOf(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return FileKind::Missing;
+        throw IoError(errorText(errno));
+    }
+    return kindOfMode(st.st_mode);
+}
+
+InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFollow)
+    : m_fd(openRegular(path, O_RDONLY, noFollow)), m_path(path), m_observer(observer) {
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -211,6 +653,20 @@ InputFile::~InputFile() {
 std::size_t InputFile::read(char* buffer, std::size_t n) {
     for (;;) {
         ssize_t got = ::read(m_fd, buffer, n);
+        if (got >= 0) {
+            if (m_observer && got > 0)
+                m_observer->seen(*this, m_position, buffer, static_cast<std::size_t>(got));
+            m_position += got;
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR)
+            throw IoError(errorText(errno));
+    }
+}
+
+std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    for (;;) {
+        ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
         if (got >= 0)
             return static_cast<std::size_t>(got);
         if (errno != EINTR)
@@ -228,15 +684,60 @@ long long InputFile::size() const {
 void InputFile::seek(long long position) {
     if (::lseek(m_fd, position, SEEK_SET) < 0)
         throw IoError(errorText(errno));
+    m_position = position;
+}
+
+void InputFile::lock() {
+    while (::flock(m_fd, LOCK_EX) != 0) {
+        if (errno == EINTR)
+            continue;
+        // A file system that keeps no locks: the content check before the
+        // replace still refuses what another save changed.
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+            return;
+        throw IoError(errorText(errno));
+    }
+    traced(Op::Lock, m_path);
+}
+
+bool InputFile::isAt(const std::string& path) const {
+    struct stat here, there;
+    return ::fstat(m_fd, &here) == 0 && ::stat(path.c_str(), &there) == 0 &&
+           here.st_dev == there.st_dev && here.st_ino == there.st_ino;
+}
+
+bool InputFile::readOnly() const {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(m_path.c_str(), W_OK) != 0;
 }
 
 OutputFile::OutputFile(const std::string& path) : m_path(path) {
     checkFault(Op::Open);
-    if (isDirectory(path))
-        throw IoError(errorText(EISDIR));
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0)
+    // A link is not followed: one planted at the output's name would make
+    // the output overwrite whatever it points to.
+    m_fd = openRegular(path, O_WRONLY | O_CREAT, true);
+    if (::ftruncate(m_fd, 0) != 0)
         throw IoError(errorText(errno));
+    traced(Op::Open, path);
+}
+
+std::unique_ptr<OutputFile> OutputFile::createBeside(const std::string& target, bool privateMode) {
+    checkFault(Op::Open);
+    for (int attempt = 0;; ++attempt) {
+        std::unique_ptr<OutputFile> out(new OutputFile());
+        out->m_path = temporaryName(target, attempt);
+        out->m_fd =
+            ::open(out->m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   privateMode ? 0600 : 0666);
+        if (out->m_fd >= 0) {
+            traced(Op::Open, out->m_path);
+            return out;
+        }
+        if (errno != EEXIST || attempt == kNameAttempts)
+            throw IoError(errorText(errno));
+    }
 }
 
 OutputFile::~OutputFile() {
@@ -247,12 +748,15 @@ OutputFile::~OutputFile() {
 void OutputFile::write(const char* data, std::size_t n) {
     checkFault(Op::Write);
     while (n > 0) {
-        ssize_t done = ::write(m_fd, data, n);
+        std::size_t ask = writeLimit() ? std::min(n, writeLimit()) : n;
+        ssize_t done = ::write(m_fd, data, ask);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
             throw IoError(errorText(errno));
         }
+        if (done == 0)
+            throw IoError(errorText(ENOSPC));
         data += done;
         n -= static_cast<std::size_t>(done);
         m_written += done;
@@ -267,40 +771,104 @@ void OutputFile::write(const char* data, std::size_t n) {
         m_writeback = m_written;
     }
 #endif
+    traced(Op::Write, m_path);
 }
 
 void OutputFile::finish() {
     checkFault(Op::Sync);
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         throw IoError(errorText(errno));
+    traced(Op::Sync, m_path);
     checkFault(Op::Close);
     int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         throw IoError(errorText(errno));
+    traced(Op::Close, m_path);
+}
+
+void copyMetadata(const InputFile& from, OutputFile& to) {
+    checkFault(Op::Metadata);
+    struct stat st, now;
+    if (::fstat(from.m_fd, &st) != 0 || ::fstat(to.m_fd, &now) != 0)
+        throw IoError(errorText(errno));
+    mode_t mode = st.st_mode & 07777;
+    if (now.st_uid != st.st_uid || now.st_gid != st.st_gid) {
+        // Only a privileged process may give a file away; anyone may give
+        // it a group of their own. A set-id bit without its owner or group
+        // would hand the saver's rights to whoever runs the file.
+        if (::fchown(to.m_fd, st.st_uid, st.st_gid) != 0) {
+            mode &= ~S_ISUID;
+            if (::fchown(to.m_fd, static_cast<uid_t>(-1), st.st_gid) != 0)
+                mode &= ~S_ISGID;
+        }
+    }
+#ifdef __linux__
+    copyAttributes(from.m_fd, to.m_fd);
+#endif
+    // Set last: a change of owner clears the set-id bits, and an access list
+    // carries the group bits.
+    if (::fstat(to.m_fd, &now) != 0)
+        throw IoError(errorText(errno));
+    if ((now.st_mode & 07777) != mode && ::fchmod(to.m_fd, mode) != 0)
+        throw IoError(errorText(errno));
+    traced(Op::Metadata, to.m_path);
+}
+
+std::string followLinks(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        ssize_t n;
+        while ((n = ::readlink(at.c_str(), target.data(), target.size())) >=
+               static_cast<ssize_t>(target.size()))
+            target.resize(target.size() * 2);
+        if (n <= 0)
+            return at;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() == '/' || at.find('/') == std::string::npos)
+            at = target;
+        else
+            at = at.substr(0, at.find_last_of('/') + 1) + target;
+    }
+    throw IoError(errorText(ELOOP));
 }
 
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
-    if (isDirectory(to))
-        throw IoError(errorText(EISDIR));
     if (::rename(from.c_str(), to.c_str()) != 0)
         throw IoError(errorText(errno));
-    // Make the new directory entry durable as well.
-    std::string dir = ".";
-    if (auto slash = to.find_last_of('/'); slash != std::string::npos) {
-        dir = slash == 0 ? "/" : to.substr(0, slash);
+    traced(Op::Replace, from, to);
+    syncFolder(to);
+}
+
+bool moveIfFree(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            return false;
+        if (errno != EINVAL && errno != ENOSYS)
+            throw IoError(errorText(errno));
+        // A file system without that kind of rename: a second link fails
+        // just the same where the name is taken.
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            if (errno == EEXIST)
+                return false;
+            throw IoError(errorText(errno));
+        }
+        ::unlink(from.c_str());
     }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    traced(Op::Replace, from, to);
+    syncFolder(to);
+    return true;
 }
 
 void remove(const std::string& path) {
     checkFault(Op::Remove);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         throw IoError(errorText(errno));
+    traced(Op::Remove, path);
 }
 
 bool exists(const std::string& path) {
@@ -311,28 +879,6 @@ bool exists(const std::string& path) {
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::optional<FileStamp> fileStamp(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    FileStamp stamp;
-    stamp.size = static_cast<long long>(st.st_size);
-#ifdef __APPLE__
-    stamp.modified =
-        static_cast<long long>(st.st_mtimespec.tv_sec) * 1000000000LL + st.st_mtimespec.tv_nsec;
-#else
-    stamp.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-#endif
-    return stamp;
-}
-
-bool isReadOnly(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 #endif

@@ -1,6 +1,6 @@
 #pragma once
-// Reads 8-bit text line by line: a line ends at CR, an LF right after the CR
-// belongs to the line end, a lone LF is text, Ctrl+Z (26) ends the input.
+// Reads 8-bit text line by line: a line ends at CR LF, at a lone CR or at a
+// lone LF (so LF CR is two line ends), and Ctrl+Z (26) ends the input.
 
 #include <cstdint>
 #include <memory>
@@ -8,21 +8,36 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/FileSystem.h"
 #include "core/Text.h"
 
 namespace lorvane {
 
+// How a written line ends. A copy of a file keeps LF where the file's first
+// line end is a lone LF; everything else is written with CR LF.
+enum class LineEnd { CrLf, Lf };
+
+std::string_view lineEndBytes(LineEnd end);
+
+// Text that may be as long as a whole file (a line without line ends): held
+// in its own mapping, in huge pages where the system offers them, so that
+// filling a hundred megabytes costs a few dozen page faults.
+using LongText = std::basic_string<char, std::char_traits<char>, BigAllocator<char>>;
+
 class LineReader {
   public:
-    // Opens the file; throws IoError.
-    explicit LineReader(const std::string& path);
+    // Opens the file; throws IoError. An observer sees every block read.
+    explicit LineReader(const std::string& path, fs::ReadObserver* observer = nullptr);
     // Opens the file for the lines that start at byte `from` or later and,
     // with `to` >= 0, before byte `to`: the lines are those reading from the
-    // beginning would have found there. A Ctrl+Z more than two bytes before
-    // `from` is not seen; the caller knows of it from the reader that read
-    // that far.
-    LineReader(const std::string& path, long long from, long long to = -1);
+    // beginning would have found there. Where they start is found from the
+    // byte before `from` on, and no further than `to` when none starts in
+    // the range. A Ctrl+Z on that way, or before it, is not seen: it stands
+    // in a line that started earlier, and the reader that read that line
+    // stopped at it.
+    LineReader(const std::string& path, long long from, long long to = -1,
+               fs::ReadObserver* observer = nullptr);
     // Reads from memory that must outlive the reader.
     static LineReader fromMemory(std::string_view data);
 
@@ -35,6 +50,11 @@ class LineReader {
     // The same without a copy where it can: the view stays valid until the
     // next call.
     bool next(std::string_view& line);
+    // The reader's own copy of the line last returned, where the line had to
+    // be gathered from several blocks; nullptr where it is a view of a block
+    // or of memory. The caller may change it in place; the next call reuses
+    // it.
+    LongText* gatheredLine() { return m_gathered ? &m_spill : nullptr; }
     // True when no further line will be returned.
     bool atEnd();
     // The byte offset in the input where the next line starts, or -1 when
@@ -43,8 +63,20 @@ class LineReader {
     // The size the system reports for the file (0 for a pipe or a
     // device); for memory, its length.
     long long size() const;
+    // How a copy of the input ends its lines: Lf when its first line end is
+    // a lone LF, CrLf otherwise (also where it has none). Known once the
+    // first line has been returned, by a reader that started at the
+    // beginning.
+    LineEnd lineEnd() const { return m_lineEnd; }
     // True when the input ended at a Ctrl+Z rather than at its end.
     bool stoppedAtCtrlZ() const { return m_stoppedAtCtrlZ; }
+    // The line that Ctrl+Z stands in, counted from 1 at the reader's first
+    // line.
+    int ctrlZLine() const { return m_ctrlZLine; }
+    // True when the input stopped at a Ctrl+Z that anything but CR, LF and
+    // further Ctrl+Z bytes follows: text that a copy of the lines would
+    // lose. Reads the rest of the input.
+    bool textAfterCtrlZ();
     // The quotes of the line last returned (by either next); valid as long
     // as that line is.
     const QuoteCursor& quotes() const { return m_quotes; }
@@ -54,7 +86,10 @@ class LineReader {
     bool fill();
     void index();
     void skipTo(long long from);
-    const char* findCr(const char* from) const;
+    const char* findLineEnd(const char* from) const;
+    void passLineEnd(const char* at);
+    void stopAtCtrlZ(int line);
+    void gather(const char* begin, const char* end);
 
     std::unique_ptr<fs::InputFile> m_file;
     std::unique_ptr<fs::Block> m_buffer;
@@ -67,11 +102,15 @@ class LineReader {
     bool m_stopped = false;         // Ctrl+Z seen, or the end reached
     bool m_skipLf = false;          // the last line ended in CR at a block boundary
     bool m_stoppedAtCtrlZ = false;
+    bool m_gathered = false;  // the line last returned is m_spill
+    int m_lines = 0;          // lines returned so far
+    int m_ctrlZLine = 0;
+    LineEnd m_lineEnd = LineEnd::CrLf;
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
-    std::string m_spill;         // a line that straddles two blocks
-    // One bit per byte of the block: its CRs and its double quotes.
-    std::vector<std::uint64_t> m_crMarks;
+    LongText m_spill;            // a line that straddles two blocks
+    // One bit per byte of the block: its CRs and LFs, and its double quotes.
+    std::vector<std::uint64_t> m_endMarks;
     std::vector<std::uint64_t> m_quoteMarks;
     QuoteCursor m_quotes;
 };
@@ -83,22 +122,27 @@ inline long long partStart(long long size, std::size_t k, std::size_t count) {
                       : static_cast<long long>(static_cast<unsigned long long>(size) * k / count);
 }
 
+// For a pass that writes its input again: refuses an input with text after
+// the Ctrl+Z its reader stopped at, rather than drop that text. Throws
+// FormatError naming the file and the line of the mark.
+void refuseTextAfterCtrlZ(LineReader& reader, const std::string& path);
+
 namespace detail {
-// Sets bit i % 64 of cr[i / 64] for every CR among the n bytes at p, and of
-// quote[i / 64] for every double quote; every other bit of the words that
-// cover the n bytes is cleared. The portable form is the reference for the
-// vector one.
-void markBytes(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote);
-void markBytesPortable(const char* p, std::size_t n, std::uint64_t* cr, std::uint64_t* quote);
+// Sets bit i % 64 of ends[i / 64] for every CR and every LF among the n
+// bytes at p, and of quote[i / 64] for every double quote; every other bit
+// of the words that cover the n bytes is cleared. The portable form is the
+// reference for the vector one.
+void markBytes(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t* quote);
+void markBytesPortable(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t* quote);
 }  // namespace detail
 
-// Writes lines, each followed by CR LF, through a block buffer.
+// Writes lines, each followed by its line end, through a block buffer.
 class LineWriter {
   public:
     explicit LineWriter(fs::OutputFile& out);
     ~LineWriter() = default;
 
-    void writeLine(std::string_view line);
+    void writeLine(std::string_view line, LineEnd end = LineEnd::CrLf);
     void write(std::string_view text);
     // Hands everything buffered to the file; finish() the file afterwards.
     void flush();
@@ -114,7 +158,9 @@ class TextFileWriter {
   public:
     explicit TextFileWriter(const std::string& path) : m_file(path), m_lines(m_file) {}
     LineWriter& lines() { return m_lines; }
-    void writeLine(std::string_view line) { m_lines.writeLine(line); }
+    void writeLine(std::string_view line, LineEnd end = LineEnd::CrLf) {
+        m_lines.writeLine(line, end);
+    }
     // Flush, sync and close; throws IoError.
     void finish() {
         m_lines.flush();

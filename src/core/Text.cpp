@@ -16,6 +16,15 @@ std::string asciiUpper(std::string_view text) {
     return out;
 }
 
+long long PosFrom(std::string_view piece, std::string_view line, long long start) {
+    if (start < 1)
+        start = 1;
+    if (piece.empty() || start > static_cast<long long>(line.size()))
+        return 0;
+    std::size_t pos = line.find(piece, static_cast<std::size_t>(start - 1));
+    return pos == std::string_view::npos ? 0 : static_cast<long long>(pos) + 1;
+}
+
 std::string fileNamePart(std::string_view path) {
     auto pos = path.find_last_of("\\:/");
     return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));

@@ -14,6 +14,11 @@ namespace lorvane {
 // Upper-cases a to z only; every other byte stays.
 std::string asciiUpper(std::string_view text);
 char asciiUpper(char c);
+// The 1-based position of the first occurrence of `piece` in `line` that
+// begins at or after the 1-based `start`, or 0. A start below 1 counts as 1;
+// a start past the end, an empty piece or an empty line give 0. Bytes are
+// compared as they are.
+long long PosFrom(std::string_view piece, std::string_view line, long long start);
 // The file name part of a path: the text after the last separator
 // ("\\", ":" and, on this platform, "/"), or the whole path.
 std::string fileNamePart(std::string_view path);

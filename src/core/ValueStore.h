@@ -14,6 +14,8 @@ class ValueStore {
     virtual std::optional<std::string> readString(const std::string& name) = 0;
     // Throws Error ("Failed to set data for '%s'") when it cannot be stored.
     virtual void writeString(const std::string& name, const std::string& value) = 0;
+    // Removes the value; one that is not there is no error. Throws Error.
+    virtual void remove(const std::string& name) = 0;
 };
 
 }  // namespace lorvane

@@ -22,8 +22,8 @@
 #include <new>
 #include <string>
 
-#include "editor/DesignedUnits.h"
 #include "platform/Native.h"
+#include "ui/DesignedUnits.h"
 
 namespace lorvane {
 

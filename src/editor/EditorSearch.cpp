@@ -1,8 +1,6 @@
 // The editor window's find and replace commands, around the Finder.
 #include <QRect>
 
-#include "app/AppServices.h"
-#include "app/Prompter.h"
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "editor/EditorControl.h"
@@ -11,6 +9,8 @@
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
 #include "platform/QtText.h"
+#include "ui/AppServices.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

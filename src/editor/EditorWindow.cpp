@@ -8,15 +8,14 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "app/AppServices.h"
-#include "app/ErrorGuard.h"
-#include "app/Prompter.h"
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Text.h"
-#include "editor/DesignedUnits.h"
 #include "editor/EditorControl.h"
 #include "platform/QtText.h"
+#include "ui/AppServices.h"
+#include "ui/DesignedUnits.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 
@@ -42,6 +41,7 @@ QsciScintilla::EolMode eolModeFor(LineBreak style) {
 // task-bar entry.
 Teform::Teform(AppServices& services, FileDialog& openDialog)
     : QMainWindow(nullptr),
+      WindowCommands(this, services.prompter),
       sd1(QString::fromLatin1(kSaveFilter), true),
       m_services(services),
       m_openDialog(openDialog) {
@@ -87,31 +87,6 @@ void Teform::setDialogs(Tfd1* fd1, Trd1* rd1, TConfirmReplaceDialog* confirm) {
     m_fd1 = fd1;
     m_rd1 = rd1;
     m_confirm = confirm;
-}
-
-void Teform::guarded(const std::function<void()>& handler) {
-    runGuarded(m_services.prompter, this, handler);
-}
-
-QAction* Teform::addCommand(QMenu* menu, const char* name, const QString& caption,
-                            const QKeySequence& shortcut, void (Teform::*handler)(QObject*),
-                            bool isDefault) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    if (isDefault) {
-        QFont f = action->font();
-        f.setBold(true);
-        action->setFont(f);
-    }
-    if (menu == pm2) {
-        // The popup shows the keys; the menu bar's namesakes act on them.
-        action->setShortcutContext(Qt::WidgetShortcut);
-    }
-    connect(action, &QAction::triggered, this,
-            [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
-    menu->addAction(action);
-    return action;
 }
 
 void Teform::createMenus() {
@@ -163,6 +138,9 @@ void Teform::createMenus() {
     Copy1 = addCommand(pm2, "Copy1", QStringLiteral("&Copy"), none, &Teform::Copy1Click);
     Paste1 = addCommand(pm2, "Paste1", QStringLiteral("&Paste"), none, &Teform::Paste1Click);
     Delete1 = addCommand(pm2, "Delete1", QStringLiteral("&Delete"), none, &Teform::Delete1Click);
+    // The popup shows the keys; the menu bar's namesakes act on them.
+    for (QAction* action : pm2->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
     se1->popupMenu = pm2;
 }
 

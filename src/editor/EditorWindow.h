@@ -5,12 +5,12 @@
 
 #include <QMainWindow>
 #include <QString>
-#include <functional>
 #include <memory>
 
-#include "app/FileDialogs.h"
 #include "core/EditorLines.h"
 #include "editor/Finder.h"
+#include "ui/FileDialogs.h"
+#include "ui/WindowCommands.h"
 
 class QAction;
 class QLabel;
@@ -37,7 +37,7 @@ struct SearchBlock {
     bool operator==(const SearchBlock&) const = default;
 };
 
-class Teform : public QMainWindow {
+class Teform : public QMainWindow, private WindowCommands {
     Q_OBJECT
   public:
     // The open dialog is the main window's, shared with its Load command.
@@ -94,9 +94,6 @@ class Teform : public QMainWindow {
     QString panelText(int panel) const;
     const QString& gotoLineText() const { return m_gotoLineText; }
 
-    // Runs a handler inside the error-box guard.
-    void guarded(const std::function<void()>& handler);
-
     EditorControl* se1 = nullptr;
     QStatusBar* sb2 = nullptr;
     QMenu* pm2 = nullptr;
@@ -132,9 +129,6 @@ class Teform : public QMainWindow {
   private:
     void FormCreate();
     void createMenus();
-    QAction* addCommand(QMenu* menu, const char* name, const QString& caption,
-                        const QKeySequence& shortcut, void (Teform::*handler)(QObject*),
-                        bool isDefault = false);
     void saveUnder(const QString& path);
     bool hasSelection() const;
     SearchBlock selectionBlock() const;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "editor/DesignedUnits.h"
+#include "ui/DesignedUnits.h"
 
 namespace lorvane {
 

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
-#include "editor/DialogParts.h"
+#include "ui/DialogParts.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

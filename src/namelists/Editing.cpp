@@ -5,17 +5,18 @@
 #include <unordered_map>
 
 #include "core/Text.h"
+#include "namelists/NameRules.h"
 
 namespace lorvane {
 
 const char* const kNamePresentYet = "This name present yet at line ";
 const char* const kInsertItAnyway = "\rDo you want to insert it anyway?";
 
-namespace {
-
 bool refusesEveryEdit(ListKind kind) {
     return kind == ListKind::CompDef || kind == ListKind::PatternDef;
 }
+
+namespace {
 
 // Nets and components must stay unique; styles may share a name on purpose.
 bool duplicatesAreErrors(ListKind kind) {
@@ -29,6 +30,10 @@ std::string commitEdit(const NameList& list, std::size_t row, std::string_view t
     const std::string& current = list[row].newName;
     if (refusesEveryEdit(list.kind()))
         return current;
+    if (std::size_t at = findForbiddenByte(text); at != std::string_view::npos) {
+        ask(Message::error(forbiddenNameMessage(row, text[at])));
+        return current;
+    }
     std::string name = asciiUpper(text);
     const auto& entries = list.entries();
     for (std::size_t r = 0; r < entries.size(); ++r) {

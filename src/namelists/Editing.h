@@ -15,9 +15,13 @@ namespace lorvane {
 extern const char* const kNamePresentYet;  // "This name present yet at line "
 extern const char* const kInsertItAnyway;  // "\rDo you want to insert it anyway?"
 
+// The definitions are listed for reference only: their names never change.
+bool refusesEveryEdit(ListKind kind);
+
 // The name entry `row` of `list` keeps when an edit ends with `text`: the
 // text with a to z upper-cased (every other byte as it is), unless the list
-// refuses it. CompDef and PatternDef refuse every edit without a word. Nets
+// refuses it. CompDef and PatternDef refuse every edit without a word. A
+// text holding a byte no name may hold is refused after an error box. Nets
 // and Comps refuse a name another row already has (byte for byte) after an
 // error box; Pads, Vias and Text ask about every such row and refuse on No or
 // Cancel. Row numbers in the messages count from 1 in the list's order.

@@ -8,6 +8,7 @@
 #include "core/Codepage.h"
 #include "core/LineReader.h"
 #include "core/Text.h"
+#include "namelists/NameRules.h"
 
 namespace lorvane {
 
@@ -55,11 +56,27 @@ std::vector<std::string_view> splitPastedLines(std::string_view text) {
     return lines;
 }
 
+std::optional<std::size_t> pastedLineAfter(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    // A stand-in for the character shows where the splitting puts it.
+    std::string probe(text);
+    probe += 'x';
+    return splitPastedLines(probe).size() - 1;
+}
+
 bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, const Ask& ask) {
     auto& entries = list.entries();
     if (lines.size() != entries.size()) {
         ask(Message::error(kLineCountError));
         return false;
+    }
+    // Refused before any name is emptied, so the list stays as it was.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (std::size_t at = findForbiddenByte(lines[i]); at != std::string_view::npos) {
+            ask(Message::error(forbiddenNameMessage(i, lines[i][at])));
+            return false;
+        }
     }
     for (Entry& e : entries)
         e.newName.clear();

@@ -1,9 +1,12 @@
 #include "namelists/Renaming.h"
 
+#include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "core/Codepage.h"
 #include "core/Text.h"
+#include "namelists/NameRules.h"
 
 namespace lorvane {
 
@@ -28,6 +31,20 @@ void RenameRun::NextName() {
 
 std::vector<Renamed> renameSelected(NameList& list, std::string_view mask) {
     auto& entries = list.entries();
+    // Formatting copies every byte of the mask outside its directives, and a
+    // directive holding any other byte than its own is invalid; the prefix
+    // and the counter never add such a byte (kPrefixWrap). So a mask holding
+    // a byte no name may hold gives it to every name, or fails: either way
+    // it is refused before any name is emptied, like an invalid mask even
+    // when nothing is selected.
+    if (std::size_t at = findForbiddenByte(mask); at != std::string_view::npos) {
+        auto first =
+            std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.selected; });
+        std::optional<std::size_t> row;
+        if (first != entries.end())
+            row = static_cast<std::size_t>(first - entries.begin());
+        throw ForbiddenNameError(row, mask[at]);
+    }
     for (Entry& e : entries) {
         if (e.selected)
             e.newName.clear();

@@ -53,7 +53,9 @@ using Renamed = std::pair<std::string, std::string>;
 // entries, in display order, consecutive names from the mask, skipping every
 // name some entry of the list holds (letter case aside). Returns what it
 // named, in row order. Throws RenamingError; the entries named until then
-// keep their names, the others reached by the emptying stay empty.
+// keep their names, the others reached by the emptying stay empty. A mask
+// that would give names a byte no name may hold throws ForbiddenNameError
+// naming the first selected row, and nothing is changed.
 std::vector<Renamed> renameSelected(NameList& list, std::string_view mask);
 
 // The new name of every selected entry becomes its old name.

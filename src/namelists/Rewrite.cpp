@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -11,7 +13,9 @@
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Parallel.h"
+#include "core/SafeReplace.h"
 #include "core/Text.h"
+#include "namelists/NameRules.h"
 
 namespace lorvane {
 
@@ -34,52 +38,18 @@ std::string quoted(const std::string& path) {
     return "\"" + fileNamePart(path) + "\"";
 }
 
-void removeQuietly(const std::string& path) {
-    try {
-        fs::remove(path);
-    } catch (const Error&) {
-        // The failure that brought us here is the one to report.
-    }
-}
-
-// A file that changed or vanished since it was loaded is not overwritten
-// with text made from its old content.
-void checkUnchanged(const std::string& path, const std::optional<fs::FileStamp>& loaded) {
-    if (!loaded)
-        return;
-    std::optional<fs::FileStamp> now = fs::fileStamp(path);
-    if (!now) {
-        throw IoError("File " + quoted(path) +
-                      " is no longer there\rIt was moved or deleted after it was loaded; "
-                      "nothing was written");
-    }
-    if (*now != *loaded) {
-        throw IoError("File " + quoted(path) +
-                      " has changed since it was loaded\rNothing was written; load it again "
-                      "before saving");
-    }
-}
-
-// Writes the whole output and syncs it; a failure leaves no partial output.
-void writeRewritten(const std::string& input, const std::string& output,
-                    const Renamings& renamings) {
-    fs::InputFile{input};  // a missing input fails before the output exists
-    std::optional<TextFileWriter> writer;
-    try {
-        writer.emplace(output);
-    } catch (const IoError& e) {
-        throw IoError("Cannot create file " + quoted(output) + ": " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
-    try {
-        rewriteFile(input, writer->lines(), renamings);
-        writer->finish();
-    } catch (const IoError& e) {
-        writer.reset();
-        removeQuietly(output);
-        throw IoError("File " + quoted(output) + " could not be written: " + e.what() + "\rFile " +
-                      quoted(input) + " is unchanged");
-    }
+// Rewrites the reader's next line into `out`, ended as the input's first
+// line end says; false when the input is over.
+bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, LongText& scratch) {
+    std::string_view line;
+    if (!in.next(line))
+        return false;
+    // A line gathered from several blocks is changed where the reader holds
+    // it: a long line is not copied once more.
+    LongText* gathered = in.gatheredLine();
+    out.writeLine(rewriteLine(line, in.quotes(), renamings, gathered ? *gathered : scratch),
+                  in.lineEnd());
+    return true;
 }
 
 // A large file is cut into pieces of about a megabyte, each being the lines
@@ -92,25 +62,54 @@ constexpr long long kMaxPieces = 1 << 16;
 struct Piece {
     std::string text;
     bool ctrlZ = false;
+    bool textAfterCtrlZ = false;
     bool done = false;
     std::exception_ptr error;
 };
 
-void rewritePiece(const std::string& path, long long from, long long to, const Renamings& renamings,
-                  Piece& piece) {
+// The piece of the lines that start in [from, to), `to` < 0 meaning the end.
+void rewritePiece(const std::string& path, long long from, long long to, LineEnd end,
+                  const Renamings& renamings, Piece& piece) {
+    if (to >= 0 && from >= to)
+        return;
     LineReader reader(path, from, to);
     std::string_view line;
-    std::string scratch;
+    LongText scratch;
+    const std::string_view lineEnd = lineEndBytes(end);
     piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
     while (reader.next(line)) {
-        piece.text += rewriteLine(line, reader.quotes(), renamings, scratch);
-        piece.text += "\r\n";
+        LongText* gathered = reader.gatheredLine();
+        piece.text += rewriteLine(line, reader.quotes(), renamings, gathered ? *gathered : scratch);
+        piece.text += lineEnd;
     }
     piece.ctrlZ = reader.stoppedAtCtrlZ();
+    piece.textAfterCtrlZ = reader.textAfterCtrlZ();
 }
 
-void rewriteInPieces(const std::string& path, long long size, std::size_t count, LineWriter& out,
-                     const Renamings& renamings) {
+// The lines from byte `rest` on, which starts a line, in the pieces of
+// `count` equal byte ranges of the file that hold them.
+void rewriteInPieces(const std::string& path, long long rest, long long size, std::size_t count,
+                     LineEnd end, LineWriter& out, const Renamings& renamings) {
+    auto rewriteOne = [&](std::size_t k, Piece& piece) {
+        rewritePiece(path, std::max(rest, partStart(size, k, count)), partStart(size, k + 1, count),
+                     end, renamings, piece);
+    };
+    // Writes a finished piece; false when the input ended in it.
+    auto write = [&](const Piece& piece) {
+        if (piece.error)
+            std::rethrow_exception(piece.error);
+        out.write(piece.text);
+        if (piece.textAfterCtrlZ) {
+            // Only a reader from the start can tell the line of the mark.
+            LineReader whole(path);
+            std::string_view line;
+            while (whole.next(line)) {
+            }
+            refuseTextAfterCtrlZ(whole, path);
+        }
+        // Text after a Ctrl+Z is not part of the file.
+        return !piece.ctrlZ;
+    };
     const unsigned threads = workerThreads();
     const std::size_t window = std::size_t(threads) * 3;
     std::vector<Piece> slots(window);
@@ -134,8 +133,7 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
                 piece = &slots[k % window];
             }
             try {
-                rewritePiece(path, partStart(size, k, count), partStart(size, k + 1, count),
-                             renamings, *piece);
+                rewriteOne(k, *piece);
             } catch (...) {
                 piece->error = std::current_exception();
             }
@@ -154,6 +152,16 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
             break;
         }
     }
+    if (helpers.empty()) {
+        // No thread could be started: the pieces one after another.
+        for (std::size_t k = 0; k < count; ++k) {
+            Piece piece;
+            rewriteOne(k, piece);
+            if (!write(piece))
+                break;
+        }
+        return;
+    }
     auto finishHelpers = [&] {
         {
             std::lock_guard lock(mutex);
@@ -163,12 +171,6 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
         for (std::thread& t : helpers)
             t.join();
     };
-    if (helpers.empty()) {
-        // No thread could be started: one pass, as for a small file.
-        LineReader reader(path);
-        rewrite(reader, out, renamings);
-        return;
-    }
     try {
         for (std::size_t k = 0; k < count; ++k) {
             Piece& piece = slots[k % window];
@@ -176,18 +178,14 @@ void rewriteInPieces(const std::string& path, long long size, std::size_t count,
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] { return piece.done; });
             }
-            if (piece.error)
-                std::rethrow_exception(piece.error);
-            out.write(piece.text);
-            // Text after a Ctrl+Z is not part of the file.
-            bool last = piece.ctrlZ;
+            bool more = write(piece);
             {
                 std::lock_guard lock(mutex);
                 piece = Piece();
                 ++written;
             }
             changed.notify_all();
-            if (last)
+            if (!more)
                 break;
         }
     } catch (...) {
@@ -279,8 +277,9 @@ std::size_t Renamings::size() const {
 }
 
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
-                             const Renamings& renamings, std::string& scratch) {
+                             const Renamings& renamings, LongText& scratch) {
     const auto& groups = groupKeywords();
+    const bool inPlace = line.data() == scratch.data();
     bool changed = false;
     for (int g = 0; g < kRewriteGroups; ++g) {
         // Without renamings the group cannot change the line.
@@ -298,7 +297,8 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
         std::size_t length = close - m.nameStart;
         if (const std::string* name = renamings.find(g, text.substr(m.nameStart, length))) {
             if (!changed) {
-                scratch.assign(line);
+                if (!inPlace)
+                    scratch.assign(line);
                 changed = true;
             }
             scratch.replace(m.nameStart, length, *name);
@@ -308,33 +308,43 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
 }
 
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings) {
-    std::string_view line;
-    std::string scratch;
-    while (in.next(line))
-        out.writeLine(rewriteLine(line, in.quotes(), renamings, scratch));
+    LongText scratch;
+    while (rewriteNext(in, out, renamings, scratch)) {
+    }
 }
 
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
                  std::size_t parts) {
-    LineReader reader(path);
-    long long size = reader.size();
-    if (parts == 0 && workerThreads() > 1)
-        parts = static_cast<std::size_t>(std::min(size / kPieceBytes, kMaxPieces));
-    if (parts < 2 || size <= 0) {
-        rewrite(reader, out, renamings);
-        return;
+    long long size, rest;
+    LineEnd end;
+    {
+        // The first line goes alone: its end tells how every line of the
+        // copy ends, and a file that is one long line is written straight
+        // from the reader, without a piece to hold it once more.
+        LineReader reader(path);
+        size = reader.size();
+        LongText scratch;
+        rest = rewriteNext(reader, out, renamings, scratch) ? reader.nextLineStart() : -1;
+        if (parts == 0 && workerThreads() > 1)
+            parts = static_cast<std::size_t>(std::min(size / kPieceBytes, kMaxPieces));
+        if (rest < 0 || parts < 2 || size <= 0) {
+            rewrite(reader, out, renamings);
+            refuseTextAfterCtrlZ(reader, path);
+            return;
+        }
+        end = reader.lineEnd();
     }
-    rewriteInPieces(path, size, parts, out, renamings);
+    rewriteInPieces(path, rest, size, parts, end, out, renamings);
 }
 
 std::string rewriteText(std::string_view input, const Renamings& renamings) {
     LineReader in = LineReader::fromMemory(input);
     std::string out;
     std::string_view line;
-    std::string scratch;
+    LongText scratch;
     while (in.next(line)) {
         out += rewriteLine(line, in.quotes(), renamings, scratch);
-        out += "\r\n";
+        out += lineEndBytes(in.lineEnd());
     }
     return out;
 }
@@ -368,7 +378,7 @@ std::string rewrittenPath(const std::string& path) {
 }
 
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<fs::FileStamp>& loaded) {
+                 const std::optional<ContentStamp>& loaded) {
     // Definitions are listed for reference only; the rewrite never uses them.
     lists[ListKind::PatternDef].clear();
     lists[ListKind::CompDef].clear();
@@ -378,34 +388,63 @@ SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
         outcome.message = Message::error(emptyNameMessage(empty->row));
         return outcome;
     }
+    if (std::optional<ForbiddenName> bad = findForbiddenName(lists)) {
+        outcome.emptyName = EmptyName{bad->list, bad->row};
+        outcome.message = Message::error(forbiddenNameMessage(bad->row, bad->byte));
+        return outcome;
+    }
     reduceToRenamings(lists);
     const Renamings renamings(lists);
-    const std::string output = rewrittenPath(path);
 
-    checkUnchanged(path, loaded);
-    if (mode == SaveMode::Replace && fs::isReadOnly(path)) {
+    // Locked from here until the new text is in place: no other save can
+    // come between the check and the replace.
+    LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
+    if (!source.exists()) {
+        if (!loaded)
+            throw IoError(fs::errorText(ENOENT));
+        throw IoError("File " + quoted(path) +
+                      " is no longer there\rIt was moved or deleted after it was loaded; "
+                      "nothing was written");
+    }
+    if (mode == SaveMode::Replace && source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
                       "beside it");
     }
-    writeRewritten(path, output, renamings);
+    // Only the bytes count: a file that was merely touched is still the one
+    // the lists were made from. The bytes are compared while the new text is
+    // written, on threads of their own, and before it replaces anything.
+    const IoError changed("File " + quoted(path) +
+                          " has changed since it was loaded\rNothing was written; load it "
+                          "again before saving");
+    if (loaded && source.file().size() != loaded->size)
+        throw changed;
+    std::future<ContentStamp> now;
+    if (loaded) {
+        now = std::async(std::launch::async | std::launch::deferred,
+                         [&source] { return stampOf(source.file()); });
+    }
+    auto check = [&] {
+        if (loaded && now.get() != *loaded)
+            throw changed;
+    };
+    auto write = [&](fs::OutputFile& out) {
+        LineWriter lines(out);
+        rewriteFile(source.path(), lines, renamings);
+        lines.flush();
+    };
+    const std::string unchanged = "File " + quoted(path) + " is unchanged";
     if (mode == SaveMode::Copy) {
+        const std::string output = rewrittenPath(path);
+        // A second name of the loaded file is already locked, by `source`.
+        LockedFile target(
+            output,
+            {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
+        replaceFile(target, {quoted(output), unchanged}, write, std::nullopt, check);
         outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
         return outcome;
     }
-    try {
-        checkUnchanged(path, loaded);
-    } catch (const IoError&) {
-        removeQuietly(output);
-        throw;
-    }
-    try {
-        fs::replace(output, path);
-    } catch (const IoError& e) {
-        throw IoError("File " + quoted(path) + " could not be replaced: " + e.what() +
-                      "\rThe rewritten text is kept in " + quoted(output) + "; " + quoted(path) +
-                      " itself is unchanged");
-    }
+    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()), check);
     outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
     return outcome;
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileSystem.h"
+#include "core/ContentStamp.h"
 #include "core/LineReader.h"
 #include "core/Message.h"
 #include "namelists/NameList.h"
@@ -62,16 +62,20 @@ class Renamings {
 // occurs in it (groups in order, each on the line as the earlier ones left
 // it). A keyword whose name has no closing quote changes nothing. Returns
 // the line itself when nothing changed, else `scratch` holding the new line.
+// A line that is the text of `scratch` itself is changed in place.
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
-                             const Renamings& renamings, std::string& scratch);
-// Every line of the input, rewritten, each followed by CR LF.
+                             const Renamings& renamings, LongText& scratch);
+// Every line of the input, rewritten, each followed by LF where the input's
+// first line end is a lone LF and by CR LF otherwise.
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings);
 // The same for the file at `path`. A large file is rewritten in byte ranges
 // side by side and written in order; `parts` (0: chosen by the file's size)
-// changes nothing in the output. Throws IoError.
+// changes nothing in the output. Throws IoError, and FormatError for a file
+// with text after a Ctrl+Z, which the rewrite would drop.
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
                  std::size_t parts = 0);
-// The same in memory, for tests and fuzzing.
+// The same in memory, for tests and fuzzing; text after a Ctrl+Z is left
+// out here, not refused.
 std::string rewriteText(std::string_view input, const Renamings& renamings);
 
 // The first entry with an empty new name, lists in tab order.
@@ -94,7 +98,8 @@ enum class SaveMode {
 };
 
 struct SaveOutcome {
-    // Set when the empty-name check refused the save; nothing was written.
+    // Set when a name check refused the save (an empty name, or one holding
+    // a byte no name may hold); nothing was written.
     std::optional<EmptyName> emptyName;
     // The box to show: the refusal, or the report of the completed save.
     Message message;
@@ -103,13 +108,16 @@ struct SaveOutcome {
 
 // Every step of a save of `path` with the names in `lists`: the CompDef and
 // PatternDef lists are emptied, an empty new name refuses the save, the lists
-// are reduced to their renamings, the output is written completely and synced
-// and, for Replace, put in the place of `path` by an atomic rename. When
-// `loaded` is given, a file that changed since (or vanished) is refused, as is
-// a read-only file for Replace. Throws IoError with the user's text when
-// anything fails; `path` is then unchanged. The lists keep the state the steps
-// left them in; clearing them after a save is the caller's.
+// are reduced to their renamings, and the rewritten text goes through the
+// safe replace (core/SafeReplace.h): for Replace into the place of `path`
+// (of the file a link given as `path` leads to), for Copy into the place of
+// `path` + ".pcb", which must be a regular file if it is there. When `loaded`
+// is given, a file whose content is no longer the loaded one (or that
+// vanished) is refused, as is a read-only file for Replace. Throws IoError
+// with the user's text when anything fails; `path` is then unchanged. The
+// lists keep the state the steps left them in; clearing them after a save is
+// the caller's.
 SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<fs::FileStamp>& loaded = std::nullopt);
+                 const std::optional<ContentStamp>& loaded = std::nullopt);
 
 }  // namespace lorvane

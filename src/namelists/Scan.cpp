@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "core/Parallel.h"
@@ -76,17 +77,22 @@ struct Part {
     std::string names;
     std::array<std::vector<Name>, kListCount> found;
     ScanOutcome outcome;
+    std::uint64_t hash = 0;  // of the blocks that start in the part's range
     bool ctrlZ = false;
     std::exception_ptr error;
 };
 
 ScanOutcome scanInParts(const std::string& path, long long size, std::size_t count,
-                        NameLists& lists) {
+                        NameLists& lists, bool stamp) {
     std::vector<Part> parts(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Part& part = parts[k];
         try {
-            LineReader reader(path, partStart(size, k, count), partStart(size, k + 1, count));
+            const long long from = partStart(size, k, count), to = partStart(size, k + 1, count);
+            std::optional<RangeHasher> hasher;
+            if (stamp)
+                hasher.emplace(from, to);
+            LineReader reader(path, from, to, hasher ? &*hasher : nullptr);
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     part.found[static_cast<int>(list)].push_back(
@@ -94,6 +100,8 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
                     part.names.append(name);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
+            if (hasher)
+                part.hash = hasher->finish();
         } catch (...) {
             part.error = std::current_exception();
         }
@@ -125,6 +133,14 @@ ScanOutcome scanInParts(const std::string& path, long long size, std::size_t cou
     });
     if (parts[used - 1].error)
         std::rethrow_exception(parts[used - 1].error);
+    ContentStamp content{size, 0};
+    for (const Part& p : parts) {
+        if (p.error)
+            std::rethrow_exception(p.error);
+        content.hash += p.hash;
+    }
+    if (stamp)
+        outcome.content = content;
     return outcome;
 }
 
@@ -136,14 +152,18 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
     });
 }
 
-ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts) {
-    LineReader reader(path);
+ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts, bool stamp) {
+    RangeHasher whole(0, -1);
+    LineReader reader(path, stamp ? &whole : nullptr);
     long long size = reader.size();
     if (parts == 0 && workerThreads() > 1)
         parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
-    if (parts < 2 || size <= 0)
-        return scan(reader, lists);
-    return scanInParts(path, size, parts, lists);
+    if (parts >= 2 && size > 0)
+        return scanInParts(path, size, parts, lists, stamp);
+    ScanOutcome outcome = scan(reader, lists);
+    if (stamp)
+        outcome.content = ContentStamp{size, whole.finish()};
+    return outcome;
 }
 
 }  // namespace lorvane

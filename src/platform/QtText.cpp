@@ -25,6 +25,28 @@ std::string fromQString(const QString& text) {
     return out;
 }
 
+CodepageBytes toCodepageBytes(const QString& text) {
+    const Codepage& cp = activeCodepage();
+    CodepageBytes out;
+    out.bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t ch = text[i].unicode();
+        // A character beyond the 16-bit range takes two units. No page has
+        // one, but the message names the character, not its first half.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out.unheld = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            break;
+        }
+        auto b = cp.fromUnicode(ch);
+        if (!b) {
+            out.unheld = ch;
+            break;
+        }
+        out.bytes += static_cast<char>(*b);
+    }
+    return out;
+}
+
 QString toDisplayText(std::string_view bytes) {
     QString text = toQString(bytes);
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -28,8 +28,6 @@ std::optional<std::string_view> valueAfter(std::string_view line, std::string_vi
     return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-constexpr const char* kLoneLf = "Line feed without carriage return in line %d";
-
 [[noreturn]] void fail(const char* pattern, int line) {
     throw FormatError(formatMessage(pattern, line));
 }
@@ -119,13 +117,7 @@ PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output) {
         // line would mangle it.
         if (line.find('\0') != std::string::npos)
             fail("Not a text file: zero byte in line %d", number);
-        // A line that is rebuilt or replaced drops all else it held; with a
-        // line feed in it (a file with LF line ends is a single line) that
-        // would be the rest of the file.
-        bool loneLf = line.find('\n') != std::string::npos;
         if (line.find(kPinKey) != std::string::npos) {
-            if (loneLf)
-                fail(kLoneLf, number);
             ++pinIndex;
             line = rebuiltPinLine(line, number, pinIndex);
             ++outcome.pinLines;
@@ -137,8 +129,6 @@ PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output) {
             if (!parts)
                 fail("Can't convert numParts value in line %d", number);
             if (*parts == 0) {
-                if (loneLf)
-                    fail(kLoneLf, number);
                 line = "      (numParts 1)";
                 ++outcome.partCounts;
             }
@@ -149,22 +139,16 @@ PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output) {
 }
 
 PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
-    return makeSwapable(input, [&output](std::string_view line) { output.writeLine(line); });
+    return makeSwapable(input,
+                        [&](std::string_view line) { output.writeLine(line, input.lineEnd()); });
 }
 
 PinSwapOutcome makeSwapableFile(const std::string& path) {
-    std::string temporary = temporaryPathFor(path);
     PinSwapOutcome outcome;
-    {
-        // Both files are closed before the replace: an open file cannot be
-        // replaced everywhere.
-        LineReader input(path);
-        checkReplaceable(path);
-        TextFileWriter output(temporary);
-        outcome = makeSwapable(input, output.lines());
-        output.finish();
-    }
-    replaceByTemporary(temporary, path);
+    rewriteInPlace(path, [&](LineReader& in, LineWriter& out) {
+        outcome = makeSwapable(in, out);
+        refuseTextAfterCtrlZ(in, path);
+    });
     return outcome;
 }
 

@@ -28,9 +28,8 @@ struct PinSwapOutcome {
 PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output);
 PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output);
 
-// The pass over a file: the new text goes to its temporary file, which then
-// replaces the file. A failed check leaves the file unchanged and the
-// temporary file on disk.
+// The pass over a file, rewritten in place (see rewriteInPlace). A failed
+// check leaves the file unchanged and nothing beside it.
 PinSwapOutcome makeSwapableFile(const std::string& path);
 
 // "Info": File "<name>"\rwas rewritten.

@@ -1,37 +1,37 @@
 #include "tools/RewriteInPlace.h"
 
-#include <filesystem>
+#include <optional>
 
 #include "core/Error.h"
-#include "core/FileSystem.h"
+#include "core/SafeReplace.h"
 
 namespace lorvane {
 
-std::string temporaryPathFor(const std::string& path) {
-    return path + ".pcb";
-}
-
-void checkReplaceable(const std::string& path) {
+void rewriteInPlace(const std::string& path,
+                    const std::function<void(LineReader& in, LineWriter& out)>& pass,
+                    const std::function<void()>& beforeReplace) {
+    const std::string shown = "\"" + path + "\"";
+    std::optional<LockedFile> file;
+    try {
+        file.emplace(path);
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
+    } catch (const IoError& e) {
+        throw IoError("Can't open file " + shown + ": " + e.what());
+    }
     // A rename would replace a read-only file where the folder allows it; the
     // user marked it read-only to keep it, so it is not rewritten.
-    namespace sfs = std::filesystem;
-    std::error_code ec;
-    sfs::file_status st = sfs::status(path, ec);
-    if (ec || !sfs::is_regular_file(st))
-        return;  // opening it for reading gives the proper error
-    constexpr sfs::perms anyWrite =
-        sfs::perms::owner_write | sfs::perms::group_write | sfs::perms::others_write;
-    if ((st.permissions() & anyWrite) == sfs::perms::none)
-        throw IoError("Can't rewrite file \"" + path + "\": it is read-only");
-}
-
-void replaceByTemporary(const std::string& temporary, const std::string& path) {
-    try {
-        fs::replace(temporary, path);
-    } catch (const IoError& e) {
-        throw IoError("Can't replace file \"" + path + "\": " + e.what() +
-                      "\rThe rewritten text is in \"" + temporary + "\"");
-    }
+    if (file->file().readOnly())
+        throw IoError("Can't rewrite file " + shown + ": it is read-only");
+    replaceFile(
+        *file, {shown, "File " + shown + " is unchanged", true},
+        [&](fs::OutputFile& out) {
+            LineReader input(file->path());
+            LineWriter lines(out);
+            pass(input, lines);
+            lines.flush();
+        },
+        file->path() + ".pcb", beforeReplace);
 }
 
 }  // namespace lorvane

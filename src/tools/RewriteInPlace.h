@@ -1,11 +1,13 @@
 #pragma once
-// The way the library passes rewrite a file in place: the whole new text goes
-// to a temporary file beside it, and only a finished temporary file takes the
-// file's place, by one atomic replace.
+// The way the library passes rewrite a file in place: the file is locked and
+// read by the pass, the whole new text goes to a new file beside it, and only
+// a finished new file takes the file's place (core/SafeReplace.h).
 
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "core/LineReader.h"
 
 namespace lorvane {
 
@@ -13,17 +15,17 @@ namespace lorvane {
 // in the passes over files, memory in tests and fuzzing.
 using LineSink = std::function<void(std::string_view)>;
 
-// The temporary file of a pass over `path`: the path with ".pcb" appended
-// ("lib.lia" gives "lib.lia.pcb").
-std::string temporaryPathFor(const std::string& path);
-
-// Refuses, before anything is written, a file that must not be replaced: one
-// that is read-only. Throws IoError.
-void checkReplaceable(const std::string& path);
-
-// Puts the finished temporary file in the place of `path`. When that fails the
-// file stays as it was, the new text stays in the temporary file, and the
-// IoError says both.
-void replaceByTemporary(const std::string& temporary, const std::string& path);
+// Reads the file at `path` with `pass`, which writes its new text, then puts
+// that text in the file's place. A file that is not a regular one or is
+// read-only is refused before anything is written. Every I/O failure throws
+// IoError naming the file by its full path; when the final replace fails,
+// the new text is kept beside the file and the message says where. Any
+// other failure of the pass, or of `beforeReplace` (called once the new text
+// is written, before it replaces the file), passes through. After any
+// failure the file is unchanged, and only a text kept that way is left
+// beside it.
+void rewriteInPlace(const std::string& path,
+                    const std::function<void(LineReader& in, LineWriter& out)>& pass,
+                    const std::function<void()>& beforeReplace = {});
 
 }  // namespace lorvane

@@ -1,7 +1,6 @@
 #include "tools/TangoConversion.h"
 
 #include "core/Codepage.h"
-#include "core/LineReader.h"
 
 namespace lorvane {
 
@@ -28,11 +27,45 @@ void writePcadComponent(const NetlistSink& out, std::string_view reference,
     out("]");
 }
 
-void closeKeepingContent(TextFileWriter& out) noexcept {
+NetlistOutput::NetlistOutput(const std::string& path) : m_path(path) {
     try {
-        out.finish();
+        m_file.emplace(path);
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
+    } catch (const IoError& e) {
+        throw WriteError("Can't create file \"" + path + "\": " + e.what());
+    }
+}
+
+void NetlistOutput::fail(const IoError& e) const {
+    throw WriteError("Can't write file \"" + m_path + "\": " + e.what());
+}
+
+void NetlistOutput::writeLine(std::string_view line) {
+    try {
+        m_file->writeLine(line);
+    } catch (const IoError& e) {
+        fail(e);
+    }
+}
+
+void NetlistOutput::finish() {
+    try {
+        m_file->finish();
+    } catch (const IoError& e) {
+        fail(e);
+    }
+}
+
+void NetlistOutput::closeKeepingContent() noexcept {
+    try {
+        m_file->finish();
     } catch (...) {
     }
+}
+
+std::string readFailureText(const std::string& path, const IoError& e) {
+    return "Can't read file \"" + path + "\": " + e.what();
 }
 
 void convertTango(LineReader& in, const NetlistSink& out) {
@@ -66,14 +99,24 @@ void convertTango(LineReader& in, const NetlistSink& out) {
 }
 
 void convertTangoFile(const std::string& input, const std::string& output) {
-    LineReader in(input);
-    TextFileWriter out(output);
+    std::optional<LineReader> in;
     try {
-        convertTango(in, [&out](std::string_view line) { out.writeLine(line); });
-        out.finish();
-    } catch (...) {
-        closeKeepingContent(out);
+        in.emplace(input);
+    } catch (const fs::NotAFileError&) {
         throw;
+    } catch (const IoError& e) {
+        throw IoError("Can't open file \"" + input + "\": " + e.what());
+    }
+    NetlistOutput out(output);
+    try {
+        convertTango(*in, out.sink());
+        out.finish();
+    } catch (const NetlistOutput::WriteError&) {
+        out.closeKeepingContent();
+        throw;
+    } catch (const IoError& e) {
+        out.closeKeepingContent();
+        throw IoError(readFailureText(input, e));
     }
 }
 

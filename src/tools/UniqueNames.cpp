@@ -1,7 +1,8 @@
 #include "tools/UniqueNames.h"
 
+#include <optional>
+
 #include "core/Error.h"
-#include "core/FileSystem.h"
 #include "namelists/Scan.h"
 #include "tools/RewriteInPlace.h"
 
@@ -72,33 +73,48 @@ UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::stri
 
 UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
     return insertPostfix(
-        input, [&output](std::string_view line) { output.writeLine(line); }, postfix);
+        input, [&](std::string_view line) { output.writeLine(line, input.lineEnd()); }, postfix);
 }
 
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,
                              ValueStore* store) {
-    std::string temporary = temporaryPathFor(path);
     UniqueOutcome outcome;
-    {
-        LineReader input(path);
-        checkReplaceable(path);
-        TextFileWriter output(temporary);
-        outcome = insertPostfix(input, output.lines(), postfix);
-        if (outcome.markerFound)
-            output.finish();
-    }
-    if (!outcome.markerFound) {
-        try {
-            fs::remove(temporary);
-        } catch (const IoError&) {
-            // The refusal is what the user must hear; a stray temporary file
-            // beside an unchanged input harms nothing.
+    std::optional<std::string> before;
+    bool stored = false;
+    try {
+        rewriteInPlace(
+            path,
+            [&](LineReader& in, LineWriter& out) {
+                outcome = insertPostfix(in, out, postfix);
+                if (!outcome.markerFound)
+                    throw FormatError(kNotPcadAscii);
+                refuseTextAfterCtrlZ(in, path);
+            },
+            // Stored before the file is replaced: a store that fails leaves
+            // the file as it was, so no run ever rewrites a file and then
+            // offers the same postfix again.
+            [&] {
+                if (store) {
+                    before = store->readString(kPostfixValue);
+                    store->writeString(kPostfixValue, postfix);
+                    stored = true;
+                }
+            });
+    } catch (...) {
+        if (stored) {
+            // The file was not rewritten: the next run offers this postfix
+            // again. Should even that fail, a postfix is skipped, which is
+            // harmless.
+            try {
+                if (before)
+                    store->writeString(kPostfixValue, *before);
+                else
+                    store->remove(kPostfixValue);
+            } catch (const Error&) {
+            }
         }
-        throw FormatError(kNotPcadAscii);
+        throw;
     }
-    replaceByTemporary(temporary, path);
-    if (store)
-        store->writeString(kPostfixValue, postfix);
     return outcome;
 }
 

@@ -37,10 +37,12 @@ struct UniqueOutcome {
 UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::string_view postfix);
 UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix);
 
-// The pass over a file through its temporary file. Only once the file has
-// been replaced is the postfix written to `store` (when one is given). A
-// first line without the marker removes the temporary file and throws
-// FormatError "It's not PCad ASCII file".
+// The pass over a file, rewritten in place (see rewriteInPlace). The postfix
+// is written to `store` (when one is given) once the new text is complete,
+// before it replaces the file: a store that fails leaves the file unchanged,
+// and a replace that fails puts the stored value back. A first line without
+// the marker throws FormatError "It's not PCad ASCII file", with nothing
+// written or stored.
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,
                              ValueStore* store);
 

@@ -99,12 +99,17 @@ std::string report(const char* what, long long line, const std::string& note) {
 }
 
 // Called inside a catch block: raises the caught error again with the line
-// and the section appended, keeping its kind (I/O or refused input).
-[[noreturn]] void rethrowReported(const TTxtFileParser& in, const WireListPass& pass) {
+// and the section appended, keeping its kind (I/O or refused input). A read
+// failure of the input file (`inputPath`, when there is one) names it.
+[[noreturn]] void rethrowReported(const TTxtFileParser& in, const WireListPass& pass,
+                                  const std::string* inputPath = nullptr) {
     try {
         throw;
-    } catch (const IoError& e) {
+    } catch (const NetlistOutput::WriteError& e) {
         throw IoError(report(e.what(), in.Line, pass.note()));
+    } catch (const IoError& e) {
+        std::string what = inputPath ? readFailureText(*inputPath, e) : std::string(e.what());
+        throw IoError(report(what.c_str(), in.Line, pass.note()));
     } catch (const Error& e) {
         throw FormatError(report(e.what(), in.Line, pass.note()));
     }
@@ -123,15 +128,15 @@ void convertWireList(TTxtFileParser& in, const NetlistSink& out) {
 
 void convertWireListFile(const std::string& input, const std::string& output) {
     TTxtFileParser in(input);
-    TextFileWriter out(output);
-    NetlistSink sink = [&out](std::string_view line) { out.writeLine(line); };
+    NetlistOutput out(output);
+    NetlistSink sink = out.sink();
     WireListPass pass(in, sink);
     try {
         pass.run();
         out.finish();
     } catch (...) {
-        closeKeepingContent(out);
-        rethrowReported(in, pass);
+        out.closeKeepingContent();
+        rethrowReported(in, pass, &input);
     }
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/MainWindow.h"
 #include "core/Error.h"
@@ -119,6 +123,90 @@ TEST(MainWindowEditing, SpaceStartsAnEditOfTheFocusedEntry) {
     EXPECT_FALSE(m.lvn->isEditing());
     EXPECT_EQ(b.name(m.lvn, 1), "CLOCK");
     EXPECT_TRUE(b.h.prompter.messages.empty());
+}
+
+// Starts the in-place edit of a row as the user does: a click selects it,
+// a second one after a pause (not a double click) opens the editor.
+QLineEdit* openEditorByClicks(NameListView* view, int row) {
+    QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // The editor opens once a double click can no longer come.
+    if (!QTest::qWaitFor([view] { return view->isEditing(); }))
+        return nullptr;
+    return view->findChild<QLineEdit*>();
+}
+
+// Key clicks for every character, those beyond ASCII too (keyClicks takes
+// Latin-1 only).
+void typeText(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype units = text[i].isHighSurrogate() ? 2 : 1;
+        QString ch = text.mid(i, units);
+        i += units - 1;
+        if (ch[0].unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(ch[0].unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, ch, Qt::NoModifier);
+    }
+}
+
+TEST(MainWindowEditing, TypedOrPastedNamesThatCannotBeWrittenAreRefused) {
+    test::CodepageScope cp(1251);
+    // The editor opens a double-click interval after the second click.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(100);
+    auto restore = qScopeGuard([&] { hints->setMouseDoubleClickInterval(interval); });
+    Board b;
+    Tmain& m = b.m();
+    const struct {
+        QString typed;  // typed, or pasted with Ctrl+V when it starts with "paste:"
+        std::string message;
+    } cases[] = {
+        {"a\"b", "Error in line 2\rNames holding a double quote are not allowed"},
+        {"paste:X\x1AY", "Error in line 2\rNames holding Ctrl+Z (code 26) are not allowed"},
+        // Letters of other code pages: never written as "?".
+        {QString::fromUtf8("caf\u00e9"), "Error in line 2\rCode page 1251 has no character U+00E9"},
+        {QString::fromUtf8("paste:\u4e2d"),
+         "Error in line 2\rCode page 1251 has no character U+4E2D"},
+        {QString::fromUtf8("\U0001F600"),
+         "Error in line 2\rCode page 1251 has no character U+1F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        QLineEdit* editor = openEditorByClicks(m.lvn, 1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->selectedText(), "CLK");  // typing replaces the whole name
+        if (c.typed.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(c.typed.mid(6));
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(editor, c.typed);
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits what the editor holds once the key is handled.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m.lvn->isEditing(); }));
+        ASSERT_FALSE(b.h.prompter.messages.empty());
+        EXPECT_EQ(b.h.prompter.messages.back(), Message::error(c.message));
+        EXPECT_EQ(b.name(m.lvn, 1), "CLK");
+    }
+    EXPECT_EQ(b.h.prompter.messages.size(), std::size(cases));
+
+    // Cyrillic is the code page's own: taken, upper-cased a to z only.
+    QLineEdit* editor = openEditorByClicks(m.lvn, 1);
+    ASSERT_NE(editor, nullptr);
+    typeText(editor, QString::fromUtf8("clk_\u0436"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.lvn->isEditing(); }));
+    EXPECT_EQ(m.lvn->list()[1].newName, "CLK_\xE6");
+
+    // Nothing refused reaches the file.
+    b.edit(m.lvn, 1, "CLK");
+    m.Save1->trigger();
+    EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb\"\rwas rewritten."));
+    EXPECT_EQ(test::readFile(b.path), kBoard);
 }
 
 TEST(MainWindowEditing, KeyAndMouseReleasesShowTheFocusedRow) {
@@ -246,7 +334,7 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
     ASSERT_EQ(b.h.prompter.messages.size(), 1u);
     EXPECT_EQ(b.h.prompter.messages[0],
               errorBox("File \"board.pcb\" could not be replaced: File access denied\rThe "
-                       "rewritten text is kept in \"board.pcb.pcb\"; \"board.pcb\" itself is "
+                       "rewritten text is kept in \"board.pcb.pcb\"\rFile \"board.pcb\" is "
                        "unchanged"));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_EQ(test::readFile(b.path + ".pcb"), kRewritten);

@@ -1,7 +1,9 @@
 // Whole-list exchange through the clipboard and the temporary list file.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/MainWindow.h"
 #include "core/FileSystem.h"
@@ -87,6 +89,60 @@ TEST(MainWindowExchange, PadsDuplicateAnsweredNoSkipsOnlyThatLine) {
         (Message{"Error", "This name present yet at line 2\rx\rDo you want to insert it anyway?",
                  Icon::Warning, Buttons::YesNoCancel}));
     EXPECT_TRUE(h.prompter.allUsed());
+}
+
+// "&Paste whole list from clipboard" through the keyboard: Alt+E opens the
+// "&Edit" menu, P picks the command.
+void pasteByKeys(Tmain& m) {
+    QTest::keyClick(&m, Qt::Key_E, Qt::AltModifier);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = QApplication::activePopupWidget()); }));
+    QTest::keyClick(menu, Qt::Key_P);
+}
+
+TEST(MainWindowExchange, PastedNamesThatCannotBeWrittenChangeNothing) {
+    test::CodepageScope cp(1251);
+    Loaded h;
+    Tmain& m = h.main();
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    const V shown = names(m.lvn);
+    const std::string board = test::readFile(pathFromQString(m.Mainfn()));
+    const struct {
+        QString clipboard;
+        std::string message;
+    } cases[] = {
+        {"A\r\nB\"C\r\nD\r\nE\r\n",
+         "Error in line 2\rNames holding a double quote are not allowed"},
+        {"A\nB\nC\x1A\nD", "Error in line 3\rNames holding Ctrl+Z (code 26) are not allowed"},
+        {QString::fromUtf8("A\rB\r\nC\r\ncaf\u00e9\r\n"),
+         "Error in line 4\rCode page 1251 has no character U+00E9"},
+        {QString::fromUtf8("\u4e2d\r\nB\r\nC\r\nD\r\n"),
+         "Error in line 1\rCode page 1251 has no character U+4E2D"},
+        // The text ends at its NUL: what follows is not pasted, held or not.
+        {QString::fromUtf8("A\r\nB\r\nC\r\nD\r\n") + QChar(0) + QString::fromUtf8("\u4e2d"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        h.clipboard.content = c.clipboard;
+        h.prompter.messages.clear();
+        pasteByKeys(m);
+        if (c.message.empty()) {
+            EXPECT_TRUE(h.prompter.messages.empty());
+            EXPECT_EQ(names(m.lvn), (V{"A", "B", "C", "D"}));
+            continue;
+        }
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0], Message::error(c.message));
+        EXPECT_EQ(names(m.lvn), shown);
+    }
+    h.clipboard.content = toQString(kNetsText);
+    pasteByKeys(m);
+    EXPECT_EQ(names(m.lvn), shown);
+    m.Save1->trigger();
+    EXPECT_EQ(h.prompter.messages.back(), Message::info("File \"board.pcb\"\rwas rewritten."));
+    EXPECT_EQ(test::readFile(pathFromQString(m.Mainfn())), board);
 }
 
 TEST(MainWindowExchange, CopyAndPasteWaitForAnOpenEdit) {

@@ -1,11 +1,10 @@
 // Write failures of the two library passes that rewrite a file in place,
 // pin-swap and unique originalName: every write-side file operation fails
 // in turn, and real conditions (the chosen file deleted or a folder, the
-// temporary name taken by a folder, the file turned into a folder before the
-// replace, a read-only file). Each time the chosen file stays byte for byte,
-// the error box names the failure, no success message shows, the stored
-// postfix is the one from before, the loaded board and its lists are left
-// alone, and the pass then goes through.
+// file turned into a folder before the replace, a read-only file). Each time the chosen file stays
+// byte for byte, the error box names the failure, no success message shows, the stored postfix is
+// the one from before, the loaded board and its lists are left alone, and the pass then goes
+// through.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -128,12 +127,35 @@ struct LibraryWindow {
     }
 };
 
-std::string failureText(fs::Op op, const std::string& lib) {
-    if (op == fs::Op::Replace) {
-        return "Can't replace file \"" + lib +
-               "\": File access denied\rThe rewritten text is in \"" + lib + ".pcb\"";
+// The files whose names start with the library's and go on: what a pass
+// left beside it.
+std::vector<std::string> leftBeside(const std::string& lib) {
+    std::vector<std::string> found;
+    for (const auto& e : sfs::directory_iterator(sfs::path(lib).parent_path())) {
+        if (e.path().string().rfind(lib + ".", 0) == 0)
+            found.push_back(e.path().string());
     }
-    return test::faultText(op);
+    return found;
+}
+
+std::string failureText(fs::Op op, const std::string& lib) {
+    const std::string file = "\"" + lib + "\"";
+    const std::string unchanged = "\rFile " + file + " is unchanged";
+    switch (op) {
+        case fs::Op::Open:
+            return "Cannot create a new file beside " + file + ": File access denied" + unchanged;
+        case fs::Op::Metadata:
+            return "The new text of " + file +
+                   " could not take over its permissions and attributes: File access denied" +
+                   unchanged;
+        case fs::Op::Replace:
+            return "File " + file +
+                   " could not be replaced: File access denied\rThe rewritten text is kept in \"" +
+                   lib + ".pcb\"" + unchanged;
+        default:
+            return "The new text of " + file + " could not be written: " + test::faultText(op) +
+                   unchanged;
+    }
 }
 
 class LibraryWriteFaults : public ::testing::TestWithParam<Pass> {};
@@ -153,11 +175,13 @@ TEST_P(LibraryWriteFaults, EveryFailurePointIsReportedAndThePassCanBeRepeated) {
                                       s.expectRefused(failureText(point.op, s.lib));
                                       if (point.op == fs::Op::Replace) {
                                           EXPECT_EQ(test::readFile(s.lib + ".pcb"), p.output);
+                                          sfs::remove(s.lib + ".pcb");
                                       }
+                                      EXPECT_TRUE(leftBeside(s.lib).empty());
                                       s.runAndExpectDone(p);
                                   });
-    EXPECT_EQ(seen, (std::set<fs::Op>{fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close,
-                                      fs::Op::Replace}));
+    EXPECT_EQ(seen, (std::set<fs::Op>{fs::Op::Open, fs::Op::Write, fs::Op::Metadata, fs::Op::Sync,
+                                      fs::Op::Close, fs::Op::Replace}));
     EXPECT_EQ(points, seen.size());
 }
 
@@ -175,17 +199,14 @@ void makeLibrary(const std::string& lib) {
 
 const Condition kConditions[] = {
     {"chosen file deleted", [](const std::string& lib) { sfs::remove(lib); }, makeLibrary,
-     [](const std::string&) { return std::string("File not found"); }},
+     [](const std::string& lib) { return "Can't open file \"" + lib + "\": File not found"; }},
     {"chosen path is a folder",
      [](const std::string& lib) {
          sfs::remove(lib);
          sfs::create_directory(lib);
      },
-     makeLibrary, [](const std::string&) { return std::string("File access denied"); }},
-    {"temporary name taken by a folder",
-     [](const std::string& lib) { sfs::create_directory(lib + ".pcb"); },
-     [](const std::string& lib) { sfs::remove(lib + ".pcb"); },
-     [](const std::string&) { return std::string("File access denied"); }},
+     makeLibrary,
+     [](const std::string& lib) { return "\"" + lib + "\" is a folder, not a regular file"; }},
     {"read-only file",
      [](const std::string& lib) {
          sfs::permissions(lib, sfs::perms::owner_read | sfs::perms::group_read);
@@ -201,41 +222,61 @@ TEST_P(LibraryWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
         LibraryWindow s;
         c.make(s.lib);
         const bool wasFile = sfs::is_regular_file(s.lib);
-        const bool temporaryWasFolder = sfs::is_directory(s.lib + ".pcb");
         s.choose(s.lib);
         (s.m().*p.item)->trigger();
         s.expectRefused(c.error(s.lib));
         if (wasFile) {
             EXPECT_EQ(test::readFile(s.lib), kLibrary);
         }
-        EXPECT_EQ(sfs::is_directory(s.lib + ".pcb"), temporaryWasFolder);
-        EXPECT_EQ(sfs::exists(s.lib + ".pcb"), temporaryWasFolder) << "nothing was written";
+        EXPECT_TRUE(leftBeside(s.lib).empty()) << "nothing was written";
         c.undo(s.lib);
         s.runAndExpectDone(p);
     }
 }
 
 // The file turns into a folder while the new text is written: the replace
-// is refused and the new text is kept beside it.
+// is refused and the new text is kept beside it, as FILE.pcb where that name
+// is free and under its own name where an unrelated FILE.pcb stands, which
+// stays as it was.
 TEST_P(LibraryWriteFaults, FileTurnedIntoAFolderBeforeTheReplace) {
     const Pass& p = GetParam();
-    LibraryWindow s;
-    s.choose(s.lib);
-    {
-        test::ScopedFaultHook swap([&](fs::Op op) {
-            if (op == fs::Op::Replace) {
-                sfs::remove(s.lib);
-                sfs::create_directory(s.lib);
-            }
-            return false;
-        });
-        (s.m().*p.item)->trigger();
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "FILE.pcb taken" : "FILE.pcb free");
+        LibraryWindow s;
+        if (taken)
+            test::writeFile(s.lib + ".pcb", "unrelated");
+        s.choose(s.lib);
+        {
+            test::ScopedFaultHook swap([&](fs::Op op) {
+                if (op == fs::Op::Replace) {
+                    sfs::remove(s.lib);
+                    sfs::create_directory(s.lib);
+                }
+                return false;
+            });
+            (s.m().*p.item)->trigger();
+        }
+        EXPECT_TRUE(sfs::is_directory(s.lib));
+        std::string kept = s.lib + ".pcb";
+        if (taken) {
+            EXPECT_EQ(test::readFile(s.lib + ".pcb"), "unrelated");
+            std::vector<std::string> left = leftBeside(s.lib);
+            ASSERT_EQ(left.size(), 2u);
+            kept = left[0] == s.lib + ".pcb" ? left[1] : left[0];
+            s.expectRefused("File \"" + s.lib +
+                            "\" could not be replaced: File access denied\rThe rewritten text is "
+                            "kept in \"" +
+                            kept + "\", as \"" + s.lib + ".pcb\" already exists\rFile \"" + s.lib +
+                            "\" is unchanged");
+        } else {
+            s.expectRefused(failureText(fs::Op::Replace, s.lib));
+        }
+        EXPECT_EQ(test::readFile(kept), p.output);
+        sfs::remove(kept);
+        sfs::remove(s.lib + ".pcb");
+        makeLibrary(s.lib);
+        s.runAndExpectDone(p);
     }
-    s.expectRefused(failureText(fs::Op::Replace, s.lib));
-    EXPECT_TRUE(sfs::is_directory(s.lib));
-    EXPECT_EQ(test::readFile(s.lib + ".pcb"), p.output);
-    makeLibrary(s.lib);
-    s.runAndExpectDone(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, LibraryWriteFaults, ::testing::ValuesIn(kPasses),

@@ -86,7 +86,7 @@ TEST(MainWindowLibrary, PinSwapFailureShowsTheErrorBoxAndKeepsTheInput) {
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0], errorBox("Illegal CompPin name in line 2."));
     EXPECT_EQ(test::readFile(lib), input);
-    EXPECT_TRUE(sfs::exists(lib + ".pcb"));
+    EXPECT_EQ(test::filesIn(h.dir), 1u) << "the failed pass left a file behind";
 }
 
 TEST(MainWindowLibrary, UniqueTakesTheNextPostfixAndStoresItAfterARun) {
@@ -134,7 +134,8 @@ TEST(MainWindowLibrary, UniqueRefusalsStoreNothing) {
     // A file removed after it was chosen.
     h.prompter.answerOpen(pathToQString(h.dir.file("gone.lia")));
     m.mMakeunique->trigger();
-    EXPECT_EQ(h.prompter.messages.back(), errorBox("File not found."));
+    EXPECT_EQ(h.prompter.messages.back(),
+              errorBox("Can't open file \"" + h.dir.file("gone.lia") + "\": File not found."));
 
     {
         test::ScopedFaultHook fault([](fs::Op op) { return op == fs::Op::Replace; });
@@ -142,8 +143,10 @@ TEST(MainWindowLibrary, UniqueRefusalsStoreNothing) {
         m.mMakeunique->trigger();
     }
     EXPECT_EQ(h.prompter.messages.back(),
-              errorBox("Can't replace file \"" + lib +
-                       "\": File access denied\rThe rewritten text is in \"" + lib + ".pcb\""));
+              errorBox("File \"" + lib +
+                       "\" could not be replaced: File access denied\rThe rewritten text is kept "
+                       "in \"" +
+                       lib + ".pcb\"\rFile \"" + lib + "\" is unchanged."));
     EXPECT_EQ(test::readFile(lib), kLibrary);
     EXPECT_EQ(h.prompter.messages.size(), 3u);
     EXPECT_EQ(storedPostfix(h), "AB");

@@ -64,7 +64,8 @@ TEST(MainWindowNetlists, TangoIoErrorGoesToTheErrorBox) {
     h.main().ConvertnetlistfromOrCADTangotoPCadTangoformat1->trigger();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Lorvane", "File access denied.", Icon::Error, Buttons::Ok}));
+              (Message{"Lorvane", "\"" + input + ".net\" is a folder, not a regular file.",
+                       Icon::Error, Buttons::Ok}));
 }
 
 TEST(MainWindowNetlists, WireListWritesTheOutputAndReports) {

@@ -97,6 +97,26 @@ TEST(MainWindowRenaming, MaskPromptShowsTheMaskAcceptedLast) {
     EXPECT_EQ(h.prompter.messages[0], Message::error(kRenamingErrorText));
 }
 
+TEST(MainWindowRenaming, AMaskGivingNamesThatCannotBeWrittenChangesNothing) {
+    test::CodepageScope cp(1252);
+    Loaded h;
+    Tmain& m = h.main();
+    const QStringList shown = names(m.lvn);
+    const std::pair<QString, std::string> cases[] = {
+        {"N\"%1:.2d", "Error in line 3\rNames holding a double quote are not allowed"},
+        {QString::fromUtf8("\u0416%1:.2d"), "Code page 1252 has no character U+0416"},
+    };
+    for (const auto& [mask, message] : cases) {
+        h.prompter.answerInput(mask);
+        m.Renameselectednetswithmask1->trigger();
+        EXPECT_EQ(h.prompter.messages.back(), Message::error(message));
+        EXPECT_EQ(names(m.lvn), shown);
+        EXPECT_EQ(m.RenameMask, mask);  // offered again to be put right
+    }
+    EXPECT_EQ(h.prompter.messages.size(), std::size(cases));
+    EXPECT_TRUE(h.prompter.allUsed());
+}
+
 TEST(MainWindowRenaming, ErrorBoxOnAnyListAndRestoreBringsNamesBack) {
     Loaded h;
     Tmain& m = h.main();

@@ -1,6 +1,6 @@
 // Write failures of "&Save" and "Save a copy": every write-side file
 // operation of a save is made to fail in turn, and real conditions (the
-// loaded file deleted or turned into a folder after the load, the output
+// loaded file deleted or turned into a folder after the load, the copy's
 // name taken by a folder, a read-only file). Each time the loaded file stays
 // byte for byte, the error box names the failure, no success message shows,
 // nothing is stored in the settings, the renamings stay listed with both
@@ -39,17 +39,25 @@ Message errorBox(const std::string& text) {
     return Message{"Lorvane", errorBoxText(text), Icon::Error, Buttons::Ok};
 }
 
-std::string failureText(fs::Op op) {
+// The error box's text; the save in place names the loaded file, the copy
+// its own file.
+std::string failureText(fs::Op op, bool replaces) {
+    const std::string target = replaces ? "\"board.pcb\"" : "\"board.pcb.pcb\"";
+    const std::string unchanged = "\rFile \"board.pcb\" is unchanged";
     switch (op) {
         case fs::Op::Open:
-            return "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" "
-                   "is unchanged";
+            return "Cannot create a new file beside " + target + ": File access denied" + unchanged;
+        case fs::Op::Metadata:
+            return "The new text of " + target +
+                   " could not take over its permissions and attributes: File access denied" +
+                   unchanged;
         case fs::Op::Replace:
-            return "File \"board.pcb\" could not be replaced: File access denied\rThe rewritten "
-                   "text is kept in \"board.pcb.pcb\"; \"board.pcb\" itself is unchanged";
+            return "File " + target + " could not be replaced: File access denied" +
+                   (replaces ? "\rThe rewritten text is kept in \"board.pcb.pcb\"" : "") +
+                   unchanged;
         default:
-            return std::string("File \"board.pcb.pcb\" could not be written: ") +
-                   test::faultText(op) + "\rFile \"board.pcb\" is unchanged";
+            return "The new text of " + target + " could not be written: " + test::faultText(op) +
+                   unchanged;
     }
 }
 
@@ -114,12 +122,15 @@ struct LoadedBoard {
     }
     // A completed save: the report, the new text where it belongs, the lists
     // emptied and the commands disabled.
-    void expectSaved(const SaveCommand& c) {
+    // A folder that stands at the copy's name stays where a save in place
+    // goes through.
+    void expectSaved(const SaveCommand& c, bool outputIsFolder = false) {
         ASSERT_EQ(h.prompter.messages.size(), 1u);
         EXPECT_EQ(h.prompter.messages[0], Message::info(c.done));
+        EXPECT_EQ(test::filesIn(h.dir), c.replaces && !outputIsFolder ? 1u : 2u);
         if (c.replaces) {
             EXPECT_EQ(test::readFile(path), kRenamed);
-            EXPECT_FALSE(sfs::exists(output));
+            EXPECT_EQ(sfs::is_directory(output), outputIsFolder);
         } else {
             EXPECT_EQ(test::readFile(path), kBoard);
             EXPECT_EQ(test::readFile(output), kRenamed);
@@ -147,12 +158,15 @@ TEST_P(SaveWriteFaults, EveryFailurePointIsReportedAndTheSaveCanBeRepeated) {
             seen.insert(p.op);
             EXPECT_EQ(test::readFile(b.path), kBoard);
             ASSERT_EQ(b.h.prompter.messages.size(), 1u);
-            EXPECT_EQ(b.h.prompter.messages[0], errorBox(failureText(p.op)));
+            EXPECT_EQ(b.h.prompter.messages[0], errorBox(failureText(p.op, c.replaces)));
             // Only a complete output is left behind, and only when the
-            // replace itself failed.
-            EXPECT_EQ(sfs::exists(b.output), p.op == fs::Op::Replace);
-            if (p.op == fs::Op::Replace) {
+            // replace in place itself failed.
+            const bool kept = p.op == fs::Op::Replace && c.replaces;
+            EXPECT_EQ(sfs::exists(b.output), kept);
+            EXPECT_EQ(test::filesIn(b.h.dir), kept ? 2u : 1u);
+            if (kept) {
                 EXPECT_EQ(test::readFile(b.output), kRenamed);
+                sfs::remove(b.output);  // never replaced by a later save: the user's to remove
             }
             EXPECT_EQ(b.settings(), settings);
             b.expectReadyToSaveAgain();
@@ -161,9 +175,11 @@ TEST_P(SaveWriteFaults, EveryFailurePointIsReportedAndTheSaveCanBeRepeated) {
             item->trigger();
             b.expectSaved(c);
         });
-    std::set<fs::Op> expected = {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close};
+    // A new copy has no metadata to take over.
+    std::set<fs::Op> expected = {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close,
+                                 fs::Op::Replace};
     if (c.replaces)
-        expected.insert(fs::Op::Replace);
+        expected.insert(fs::Op::Metadata);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(points, expected.size());
 }
@@ -174,9 +190,11 @@ struct Condition {
     const char* name;
     void (*make)(const std::string& path);
     void (*undo)(const std::string& path);
+    // "{path}" stands for the loaded file's full path; nullptr: the save
+    // goes through.
     const char* replaceError;
-    const char* copyError;  // nullptr: "Save a copy" goes through
-    bool loadAgain;         // the loaded file changed: the user loads it again
+    const char* copyError;
+    bool loadAgain;  // the loaded file changed: the user loads it again
 };
 
 const Condition kConditions[] = {
@@ -196,17 +214,12 @@ const Condition kConditions[] = {
          sfs::remove(p);
          test::writeFile(p, kBoard);
      },
-     "File \"board.pcb\" has changed since it was loaded\rNothing was written; load it again "
-     "before saving",
-     "File \"board.pcb\" has changed since it was loaded\rNothing was written; load it again "
-     "before saving",
+     "\"{path}\" is a folder, not a regular file", "\"{path}\" is a folder, not a regular file",
      true},
     {"output name taken by a folder",
      [](const std::string& p) { sfs::create_directory(p + ".pcb"); },
-     [](const std::string& p) { sfs::remove(p + ".pcb"); },
-     "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is unchanged",
-     "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is unchanged",
-     false},
+     [](const std::string& p) { sfs::remove(p + ".pcb"); }, nullptr,
+     "\"{path}.pcb\" is a folder, not a regular file", false},
     {"read-only file",
      [](const std::string& p) {
          sfs::permissions(p, sfs::perms::owner_read | sfs::perms::group_read);
@@ -230,12 +243,15 @@ TEST_P(SaveWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
         item->trigger();
         const char* error = c.replaces ? cond.replaceError : cond.copyError;
         if (!error) {
-            b.expectSaved(c);
+            b.expectSaved(c, outputWasFolder);
             cond.undo(b.path);
             continue;
         }
+        std::string text = error;
+        if (std::size_t at = text.find("{path}"); at != std::string::npos)
+            text.replace(at, 6, b.path);
         ASSERT_EQ(b.h.prompter.messages.size(), 1u);
-        EXPECT_EQ(b.h.prompter.messages[0], errorBox(error));
+        EXPECT_EQ(b.h.prompter.messages[0], errorBox(text));
         if (sfs::is_regular_file(b.path)) {
             EXPECT_EQ(test::readFile(b.path), kBoard);
         }

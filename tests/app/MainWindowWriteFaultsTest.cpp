@@ -34,14 +34,19 @@ Message errorBox(const std::string& text) {
     return Message{"Lorvane", text, Icon::Error, Buttons::Ok};
 }
 
+std::string outputFailure(fs::Op op, const std::string& output) {
+    return std::string(op == fs::Op::Open ? "Can't create file \"" : "Can't write file \"") +
+           output + "\": " + test::faultText(op);
+}
+
 struct Conversion {
     const char* name;
     QAction* Tmain::*item;
     const char* input;
     const char* output;
-    // The error box for a failed operation: a failure once the Wire List
-    // pass runs carries its line and section.
-    std::string (*failureText)(fs::Op);
+    // The error box for a failed operation on the output: a failure once
+    // the Wire List pass runs carries its line and section.
+    std::string (*failureText)(fs::Op, const std::string& output);
 };
 
 void PrintTo(const Conversion& c, std::ostream* os) {
@@ -50,10 +55,10 @@ void PrintTo(const Conversion& c, std::ostream* os) {
 
 const Conversion kConversions[] = {
     {"Tango", &Tmain::ConvertnetlistfromOrCADTangotoPCadTangoformat1, kTango, kTangoOut,
-     [](fs::Op op) { return std::string(test::faultText(op)) + "."; }},
+     [](fs::Op op, const std::string& output) { return outputFailure(op, output) + "."; }},
     {"WireList", &Tmain::mConvWireListToTango, kWireList, kWireListOut,
-     [](fs::Op op) {
-         std::string text = test::faultText(op);
+     [](fs::Op op, const std::string& output) {
+         std::string text = outputFailure(op, output);
          if (op != fs::Op::Open)
              text += "\rError in line 11\rError in WireList section";
          return text + ".";
@@ -82,7 +87,7 @@ TEST_P(NetlistWriteFaults, EveryFailurePointIsReportedAndLosesNothing) {
             EXPECT_TRUE(h.prompter.allUsed());
             EXPECT_EQ(test::readFile(input), c.input);
             ASSERT_EQ(h.prompter.messages.size(), 1u);
-            EXPECT_EQ(h.prompter.messages[0], errorBox(c.failureText(p.op)));
+            EXPECT_EQ(h.prompter.messages[0], errorBox(c.failureText(p.op, input + ".net")));
         });
     // The output is created, written, synced and closed, each a failure point.
     EXPECT_EQ(seen, (std::set<fs::Op>{fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close}));
@@ -105,7 +110,8 @@ TEST_P(NetlistWriteFaults, OutputNameTakenByAFolder) {
     h.prompter.answerOpen(pathToQString(input));
     (h.main().*c.item)->trigger();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0], errorBox("File access denied."));
+    EXPECT_EQ(h.prompter.messages[0],
+              errorBox("\"" + input + ".net\" is a folder, not a regular file."));
     EXPECT_TRUE(std::filesystem::is_directory(input + ".net"));
     EXPECT_EQ(test::readFile(input), c.input);
 }
@@ -120,8 +126,9 @@ TEST_P(NetlistWriteFaults, InputGoneAfterTheDialog) {
     (h.main().*c.item)->trigger();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     // The Wire List pass opens its input through the tokenizer, which names it.
-    std::string text =
-        std::string(c.name) == "Tango" ? "File not found." : "Cannot open file " + input + ".";
+    std::string text = std::string(c.name) == "Tango"
+                           ? "Can't open file \"" + input + "\": File not found."
+                           : "Cannot open file " + input + ".";
     EXPECT_EQ(h.prompter.messages[0], errorBox(text));
     EXPECT_FALSE(std::filesystem::exists(input + ".net"));
 }
@@ -175,7 +182,8 @@ TEST(EditWholeListWriteFaults, ListFileNameTakenByAFolder) {
     h.main().Editwholelist1->trigger();
     std::filesystem::remove(listFile);
     ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0], errorBox("File access denied."));
+    EXPECT_EQ(h.prompter.messages[0],
+              errorBox("\"" + listFile + "\" is a folder, not a regular file."));
     EXPECT_TRUE(h.shell.opened.empty());
 }
 

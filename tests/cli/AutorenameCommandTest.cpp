@@ -61,5 +61,25 @@ TEST(CliAutorename, AFailingMaskSavesNothing) {
     }
 }
 
+TEST(CliAutorename, AMaskGivingABadByteSavesNothing) {
+    test::TempDir dir;
+    std::string file = dir.write("b.pcb", kBoard);
+    const std::pair<const char*, const char*> cases[] = {
+        {"N\"%1:.2d", "a double quote"},
+        {"N%1:.2d\r", "a carriage return (CR)"},
+        {"N\n%1:.2d", "a line feed (LF)"},
+        {"\x1A%1:.2d", "Ctrl+Z (code 26)"},
+    };
+    for (const auto& [mask, words] : cases) {
+        auto r = runCli({"autorename", file, "--mask", mask});
+        EXPECT_EQ(r.exitCode, 2) << words;
+        EXPECT_EQ(r.err,
+                  std::string("--mask gives names holding ") + words + ", which is not allowed\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::readFile(file), kBoard);
+        EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+    }
+}
+
 }  // namespace
 }  // namespace lorvane

@@ -170,25 +170,26 @@ struct CommandRun {
     }
     std::string done() const { return replaceAll(c.done, "FILE", file); }
 
+    // The library passes show the full path, the saves the file name.
     std::string failureText(fs::Op op) const {
-        if (c.library) {
-            if (op == fs::Op::Replace) {
-                return "Can't replace file \"" + file +
-                       "\": File access denied\nThe rewritten text is in \"" + file + ".pcb\"\n";
-            }
-            return std::string(test::faultText(op)) + ".\n";
-        }
+        const std::string input = c.library ? file : std::string(c.fileName);
+        const std::string target = "\"" + (c.copy ? input + ".pcb" : input) + "\"";
+        const std::string unchanged = "\nFile \"" + input + "\" is unchanged.\n";
         switch (op) {
             case fs::Op::Open:
-                return "Cannot create file \"board.pcb.pcb\": File access denied\nFile "
-                       "\"board.pcb\" is unchanged.\n";
+                return "Cannot create a new file beside " + target + ": File access denied" +
+                       unchanged;
+            case fs::Op::Metadata:
+                return "The new text of " + target +
+                       " could not take over its permissions and attributes: File access denied" +
+                       unchanged;
             case fs::Op::Replace:
-                return "File \"board.pcb\" could not be replaced: File access denied\nThe "
-                       "rewritten text is kept in \"board.pcb.pcb\"; \"board.pcb\" itself is "
-                       "unchanged.\n";
+                return "File " + target + " could not be replaced: File access denied" +
+                       (c.copy ? "" : "\nThe rewritten text is kept in \"" + input + ".pcb\"") +
+                       unchanged;
             default:
-                return std::string("File \"board.pcb.pcb\" could not be written: ") +
-                       test::faultText(op) + "\nFile \"board.pcb\" is unchanged.\n";
+                return "The new text of " + target +
+                       " could not be written: " + test::faultText(op) + unchanged;
         }
     }
 
@@ -227,28 +228,42 @@ TEST_P(InPlaceWriteFaults, EveryFailurePointIsReportedAndTheCommandCanBeRepeated
             seen.insert(p.op);
             EXPECT_EQ(test::readFile(run.file), c.input);
             run.expectRefused(r, run.failureText(p.op));
-            if (p.op == fs::Op::Replace) {
+            const bool kept = p.op == fs::Op::Replace && !c.copy;
+            EXPECT_EQ(test::filesIn(run.dir), kept ? 3u : 2u) << "the input, the map, what is kept";
+            if (kept) {
                 EXPECT_EQ(test::readFile(run.file + ".pcb"), c.written);
             }
             run.reset();
             run.expectDone();
         });
-    std::set<fs::Op> expected = {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close};
+    // A new copy has no metadata to take over.
+    std::set<fs::Op> expected = {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close,
+                                 fs::Op::Replace};
     if (!c.copy)
-        expected.insert(fs::Op::Replace);
+        expected.insert(fs::Op::Metadata);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(points, expected.size());
 }
 
+// A copy replaces only a regular file; a rewrite in place leaves that name
+// alone.
 TEST_P(InPlaceWriteFaults, OutputNameTakenByAFolder) {
     const Command& c = GetParam();
     CommandRun run(c);
     sfs::create_directory(run.file + ".pcb");
-    run.expectRefused(test::runCli(run.args),
-                      c.library ? "File access denied.\n" : run.failureText(fs::Op::Open));
-    EXPECT_EQ(test::readFile(run.file), c.input);
+    if (c.copy) {
+        run.expectRefused(test::runCli(run.args),
+                          "\"" + run.file + ".pcb\" is a folder, not a regular file.\n");
+        EXPECT_EQ(test::readFile(run.file), c.input);
+    } else {
+        auto r = test::runCli(run.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, run.done());
+        EXPECT_EQ(test::readFile(run.file), c.written);
+    }
     EXPECT_TRUE(sfs::is_directory(run.file + ".pcb"));
     sfs::remove(run.file + ".pcb");
+    run.reset();
     run.expectDone();
 }
 
@@ -258,14 +273,15 @@ TEST_P(InPlaceWriteFaults, InputThatIsAFolderOrGone) {
     sfs::remove(run.file);
     auto r = test::runCli(run.args);
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(r.err, c.library ? "Can't open file \"" + run.file + "\": File not found.\n"
+                               : "File not found.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(sfs::exists(run.file + ".pcb"));
 
     sfs::create_directory(run.file);
     r = test::runCli(run.args);
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "File access denied.\n");
+    EXPECT_EQ(r.err, "\"" + run.file + "\" is a folder, not a regular file.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(sfs::is_directory(run.file));
     EXPECT_FALSE(sfs::exists(run.file + ".pcb"));

@@ -39,7 +39,7 @@ TEST(CliPinSwap, RewritesOrRefuses) {
 
     r = runCli({"pinswap", dir.file("gone.lia")});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "File not found.\n");
+    EXPECT_EQ(r.err, "Can't open file \"" + dir.file("gone.lia") + "\": File not found.\n");
     EXPECT_EQ(runCli({"pinswap"}).exitCode, 1);
 }
 

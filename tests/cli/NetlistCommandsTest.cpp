@@ -45,7 +45,7 @@ TEST(CliNetlists, RefusalsAndErrors) {
         // The empty section note: the report ends in its line break.
         {{"wirelist", noMarker}, 2, "No WireList section (Unit1, line 1087)\nError in line 5\n\n"},
         {{"wirelist", missing}, 3, "Cannot open file " + missing + ".\n"},
-        {{"tango", missing}, 3, "File not found.\n"},
+        {{"tango", missing}, 3, "Can't open file \"" + missing + "\": File not found.\n"},
         {{"tango"}, 1, "expected exactly one FILE\n"},
         {{"wirelist", "a", "b"}, 1, "expected exactly one FILE\n"},
     };

@@ -72,6 +72,32 @@ TEST(CliRename, FileNamesOfAnyScript) {
     }
 }
 
+std::string withLf(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+TEST(CliRename, AnLfBoardStaysLfAndTextAfterCtrlZIsRefused) {
+    test::TempDir dir;
+    std::string map = dir.write("map.txt", "nets\tA\tB\ncomps\tU1\tIC1\n");
+    std::string file = dir.write("b.pcb", withLf(kBoard));
+    auto r = runCli({"rename", file, "--map", map});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(test::readFile(file), withLf(kRenamed));
+
+    const std::string stray = std::string(kBoard) + "\x1a(net \"Z\")";
+    file = dir.write("c.pcb", stray);
+    r = runCli({"rename", file, "--map", map});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "File \"c.pcb\" has text after the end-of-file mark (Ctrl+Z) in line 9\nIt would be "
+              "lost; nothing was written.\n");
+    EXPECT_EQ(test::readFile(file), stray);
+    EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+}
+
 TEST(CliRename, RefusesBeforeAnythingIsWritten) {
     test::TempDir dir;
     std::string file = dir.write("b.pcb", kBoard);
@@ -91,6 +117,15 @@ TEST(CliRename, RefusesBeforeAnythingIsWritten) {
         {"nets\tA\tB\nnets\tA\tC\n", 2,
          "map line 2 gives an old name a second new name: nets\tA\tC\n"},
         {"nets\tA\t\n", 2, "Error in line 1\nEmpty names are not allowed\n"},
+        // Bytes that would break the file, refused before it is even read.
+        {"comps\tU1\tIC1\nnets\tA\tB\"C\n", 2,
+         "map line 2 gives a new name holding a double quote, which is not allowed\n"},
+        {"nets\tA\tB\rC\r\n", 2,
+         "map line 1 gives a new name holding a carriage return (CR), which is not allowed\n"},
+        {std::string("nets\tA\tB\0C\n", 9), 2,
+         "map line 1 gives a new name holding a NUL character (code 0), which is not allowed\n"},
+        {"\nnets\tA\tB\x1A\n", 2,
+         "map line 2 gives a new name holding Ctrl+Z (code 26), which is not allowed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.map);

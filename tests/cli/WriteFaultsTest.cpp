@@ -22,8 +22,13 @@ struct Command {
     const char* name;
     const char* input;
     const char* output;
-    std::string (*failureText)(fs::Op);
+    std::string (*failureText)(fs::Op, const std::string& output);
 };
+
+std::string outputFailure(fs::Op op, const std::string& output) {
+    return std::string(op == fs::Op::Open ? "Can't create file \"" : "Can't write file \"") +
+           output + "\": " + test::faultText(op);
+}
 
 void PrintTo(const Command& c, std::ostream* os) {
     *os << c.name;
@@ -32,13 +37,13 @@ void PrintTo(const Command& c, std::ostream* os) {
 const Command kCommands[] = {
     {"tango", "head\r\n[\r\nu1\r\ndip14\r\n74HC00\r\n\r\n\r\n\r\n]\r\n",
      "[\r\nu1\r\nDIP14\r\nDIP14\r\n74HC00\r\n\r\n\r\n]\r\n",
-     [](fs::Op op) { return std::string(test::faultText(op)) + ".\n"; }},
+     [](fs::Op op, const std::string& output) { return outputFailure(op, output) + ".\n"; }},
     {"wirelist",
      "Wire List\r\n<<< Component List >>>\r\n1k R1 res\r\n\r\n<<< Wire List >>>\r\n\r\n"
      "heading\r\n\r\n[1] a\r\n R1 1 A B C\r\n",
      "[\r\nR1\r\nRES\r\nRES\r\n1k\r\n\r\n\r\n]\r\n(\r\nA\r\nR1,1\r\n)\r\n",
-     [](fs::Op op) {
-         std::string text = test::faultText(op);
+     [](fs::Op op, const std::string& output) {
+         std::string text = outputFailure(op, output);
          if (op != fs::Op::Open)
              text += "\nError in line 11\nError in WireList section";
          return text + ".\n";
@@ -59,7 +64,7 @@ TEST_P(CliWriteFaults, EveryFailurePointIsReportedAndLosesNothing) {
                                          SCOPED_TRACE(test::describe(p));
                                          seen.insert(p.op);
                                          EXPECT_EQ(r.exitCode, 3);
-                                         EXPECT_EQ(r.err, c.failureText(p.op));
+                                         EXPECT_EQ(r.err, c.failureText(p.op, input + ".net"));
                                          EXPECT_EQ(r.out, "");
                                          EXPECT_EQ(test::readFile(input), c.input);
                                      });
@@ -79,7 +84,7 @@ TEST_P(CliWriteFaults, OutputNameTakenByAFolder) {
     std::filesystem::create_directory(input + ".net");
     auto r = test::runCli({c.name, input});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_EQ(r.err, "File access denied.\n");
+    EXPECT_EQ(r.err, "\"" + input + ".net\" is a folder, not a regular file.\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(std::filesystem::is_directory(input + ".net"));
     EXPECT_EQ(test::readFile(input), c.input);

@@ -22,6 +22,7 @@ struct LineCase {
     const char* name;
     std::string input;
     std::vector<std::string> lines;
+    LineEnd copyEnd = LineEnd::CrLf;  // how a copy ends its lines
 };
 
 class LineRules : public ::testing::TestWithParam<LineCase> {};
@@ -30,35 +31,43 @@ TEST_P(LineRules, MemoryAndFileAgree) {
     const LineCase& c = GetParam();
     auto mem = LineReader::fromMemory(c.input);
     EXPECT_EQ(linesOf(mem), c.lines);
+    EXPECT_EQ(mem.lineEnd(), c.copyEnd);
 
     test::TempDir dir;
     LineReader file(dir.write("in.txt", c.input));
     EXPECT_EQ(linesOf(file), c.lines);
+    EXPECT_EQ(file.lineEnd(), c.copyEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Text, LineRules,
     ::testing::Values(LineCase{"Empty", "", {}}, LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
                       LineCase{"LoneCr", "a\rb\r", {"a", "b"}},
-                      LineCase{"LoneLfIsText", "a\nb\r\nc", {"a\nb", "c"}},
+                      LineCase{"LoneLf", "a\nb\nc", {"a", "b", "c"}, LineEnd::Lf},
+                      LineCase{"MixedFromLf", "a\nb\r\nc\rd\n", {"a", "b", "c", "d"}, LineEnd::Lf},
+                      LineCase{"MixedFromCrLf", "a\r\nb\nc", {"a", "b", "c"}},
+                      LineCase{"MixedFromCr", "a\rb\nc", {"a", "b", "c"}},
+                      LineCase{"EmptyFirstLineOfAnLfFile", "\n\na", {"", "", "a"}, LineEnd::Lf},
                       LineCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}},
+                      LineCase{"NoLineEnd", "one line", {"one line"}},
                       LineCase{"EmptyLines", "\r\n\r\n", {"", ""}},
                       LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-                      LineCase{"LfCr", "a\n\rb", {"a\n", "b"}},
+                      LineCase{"LfCrIsTwoLineEnds", "a\n\rb\n\r", {"a", "", "b", ""}, LineEnd::Lf},
                       LineCase{"CtrlZEndsInput",
                                std::string("a\r\nb\x1a"
                                            "c\r\nd"),
                                {"a", "b"}},
                       LineCase{"CtrlZAtLineStart", std::string("a\r\n\x1a\r\nb"), {"a"}},
+                      LineCase{"CtrlZBeforeTheFirstLineEnd", std::string("a\x1a\nb"), {"a"}},
                       LineCase{"OnlyCtrlZ", std::string("\x1a"), {}},
                       LineCase{"NulIsText", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LineReader, LongLineAcrossBlocksAndCrLfSplitAtBlockEdge) {
-    // Lines far longer than the read block, and a CR LF pair that straddles
-    // two blocks, must come back exactly.
+TEST(LineReader, LongLinesAndLineEndsAtTheBlockEdge) {
+    // Lines far longer than the read block, and line ends that straddle two
+    // blocks or start the second one, must come back exactly.
     std::string big(10 * 1024 * 1024, 'x');
-    big[5] = '\n';
+    big[5] = '"';
     std::string input = big + "\r\n" + "tail";
     test::TempDir dir;
     LineReader r(dir.write("big.txt", input));
@@ -67,14 +76,103 @@ TEST(LineReader, LongLineAcrossBlocksAndCrLfSplitAtBlockEdge) {
     EXPECT_EQ(lines[0], big);
     EXPECT_EQ(lines[1], "tail");
 
-    for (std::size_t cut : {256u * 1024 - 1, 256u * 1024}) {
-        std::string s(cut, 'y');
-        s += "\r\nz";
-        LineReader r2(dir.write("edge.txt", s));
-        auto l2 = linesOf(r2);
-        ASSERT_EQ(l2.size(), 2u) << cut;
-        EXPECT_EQ(l2[0].size(), cut);
-        EXPECT_EQ(l2[1], "z");
+    for (const char* end : {"\r\n", "\r", "\n", "\n\r"}) {
+        for (std::size_t cut : {256u * 1024 - 1, 256u * 1024}) {
+            std::string s(cut, 'y');
+            s += end;
+            s += "z";
+            LineReader r2(dir.write("edge.txt", s));
+            auto l2 = linesOf(r2);
+            ASSERT_EQ(l2.size(), std::string_view(end) == "\n\r" ? 3u : 2u) << cut;
+            EXPECT_EQ(l2[0].size(), cut);
+            EXPECT_EQ(l2.back(), "z");
+            EXPECT_EQ(r2.lineEnd(), end[0] == '\n' ? LineEnd::Lf : LineEnd::CrLf);
+        }
+    }
+}
+
+// Every line the reader returns, with where it starts.
+std::vector<std::pair<long long, std::string>> startsAndLines(LineReader& r) {
+    std::vector<std::pair<long long, std::string>> out;
+    std::string_view line;
+    for (long long start = r.nextLineStart(); r.next(line); start = r.nextLineStart())
+        out.emplace_back(start, std::string(line));
+    return out;
+}
+
+TEST(LineReader, ARangeGivesTheLinesThatStartInIt) {
+    // Ranges that start and end on each byte of a short text of every kind
+    // of line end, and ranges of a long text whose lines outgrow a block and
+    // several ranges.
+    test::TempDir dir;
+    std::mt19937 rng(13);
+    std::string longText;
+    while (longText.size() < 3 << 20) {
+        longText += std::string(rng() % 3 == 0 ? rng() % 700000 : rng() % 50, 'x');
+        longText += std::vector<const char*>{"\r\n", "\r", "\n", "\n\r"}[rng() % 4];
+    }
+    const std::string shortText = "ab\r\n\r\ncd\ne\n\rf\r\rg\r\n\nh";
+    for (const std::string* text : std::vector<const std::string*>{&shortText, &longText}) {
+        std::string path = dir.write("in.txt", *text);
+        LineReader whole(path);
+        const auto all = startsAndLines(whole);
+        std::vector<long long> cuts;
+        if (text == &shortText) {
+            for (long long at = 0; at <= static_cast<long long>(text->size()); ++at)
+                cuts.push_back(at);
+        } else {
+            for (int i = 0; i < 40; ++i)
+                cuts.push_back(rng() % text->size());
+            for (const auto& [start, line] : all) {
+                for (long long near : {start - 2, start - 1, start, start + 1})
+                    cuts.push_back(std::clamp(near, 0LL, static_cast<long long>(text->size())));
+            }
+        }
+        const std::vector<long long> lengths = text == &shortText
+                                                   ? std::vector<long long>{0, 1, 3, -1}
+                                                   : std::vector<long long>{1, 1 << 20};
+        for (long long from : cuts) {
+            for (long long length : lengths) {
+                long long to = length < 0 ? -1 : from + length;
+                LineReader part(path, from, to);
+                std::vector<std::pair<long long, std::string>> expected;
+                for (const auto& p : all) {
+                    if (p.first >= from && (to < 0 || p.first < to))
+                        expected.push_back(p);
+                }
+                ASSERT_EQ(startsAndLines(part), expected) << from << " " << to;
+            }
+        }
+    }
+}
+
+TEST(LineReader, WhatFollowsAStopAtCtrlZ) {
+    struct Case {
+        std::string input;
+        bool stopped;
+        int line;  // of the mark
+        bool textAfter;
+    } cases[] = {
+        {"a\r\nb", false, 0, false},
+        {"a\r\nb\x1a", true, 2, false},
+        {"a\r\nb\x1a\r\n\x1a\n\r\x1a", true, 2, false},
+        {"a\r\nb\x1a c", true, 2, true},
+        {"a\n\x1a\r\nb", true, 2, true},
+        {"\x1a", true, 1, false},
+        {"\x1a\x1a\x1a ", true, 1, true},
+        {"a\r\x1a" + std::string(600 * 1024, '\n') + "z", true, 2, true},
+        {"a\r\x1a" + std::string(600 * 1024, '\r'), true, 2, false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 20));
+        LineReader r(dir.write("in.txt", c.input));
+        linesOf(r);
+        EXPECT_EQ(r.stoppedAtCtrlZ(), c.stopped);
+        if (c.stopped) {
+            EXPECT_EQ(r.ctrlZLine(), c.line);
+        }
+        EXPECT_EQ(r.textAfterCtrlZ(), c.textAfter);
     }
 }
 
@@ -123,14 +221,18 @@ TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
         c = "\r\"x\n"[rng() % 4];
     for (std::size_t offset : {0u, 1u, 17u}) {
         for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 4096u}) {
-            std::vector<std::uint64_t> cr(n / 64 + 1, ~0ull), quote(n / 64 + 1, ~0ull);
-            std::vector<std::uint64_t> cr2 = cr, quote2 = quote;
-            detail::markBytes(bytes.data() + offset, n, cr.data(), quote.data());
-            detail::markBytesPortable(bytes.data() + offset, n, cr2.data(), quote2.data());
-            EXPECT_EQ(cr, cr2) << offset << " " << n;
+            std::vector<std::uint64_t> ends(n / 64 + 1, ~0ull), quote(n / 64 + 1, ~0ull);
+            std::vector<std::uint64_t> ends2 = ends, quote2 = quote;
+            detail::markBytes(bytes.data() + offset, n, ends.data(), quote.data());
+            detail::markBytesPortable(bytes.data() + offset, n, ends2.data(), quote2.data());
+            EXPECT_EQ(ends, ends2) << offset << " " << n;
             EXPECT_EQ(quote, quote2) << offset << " " << n;
+            for (std::size_t i = 0; i < n; ++i) {
+                char b = bytes[offset + i];
+                ASSERT_EQ((ends2[i / 64] >> (i % 64)) & 1, b == '\r' || b == '\n') << i;
+            }
             if (n % 64 == 0) {
-                EXPECT_EQ(cr.back(), ~0ull) << "a word past the bytes was written";
+                EXPECT_EQ(ends.back(), ~0ull) << "a word past the bytes was written";
             }
         }
     }
@@ -147,7 +249,7 @@ TEST(LineReader, OpenErrorsCarryTheUserText) {
     EXPECT_THROW(LineReader(dir.path().string()), IoError);
 }
 
-TEST(LineWriter, EveryLineEndsInCrLf) {
+TEST(LineWriter, EveryLineEndsAsItIsTold) {
     test::TempDir dir;
     std::string path = dir.file("out.txt");
     {
@@ -155,9 +257,11 @@ TEST(LineWriter, EveryLineEndsInCrLf) {
         w.writeLine("a");
         w.writeLine("");
         w.writeLine(std::string(300000, 'b'));
+        w.writeLine("c", LineEnd::Lf);
+        w.writeLine("", LineEnd::Lf);
         w.finish();
     }
-    EXPECT_EQ(test::readFile(path), "a\r\n\r\n" + std::string(300000, 'b') + "\r\n");
+    EXPECT_EQ(test::readFile(path), "a\r\n\r\n" + std::string(300000, 'b') + "\r\nc\n\n");
 }
 
 TEST(ErrorBox, FullStopOnlyAfterCharactersAboveDot) {

@@ -28,22 +28,12 @@ class LoggingPrompter : public ScriptedPrompter {
     std::vector<std::string> log;
 };
 
-// Sets the code page in force for one test and puts the old one back.
-class CodepageScope {
-  public:
-    explicit CodepageScope(int id) : m_old(activeCodepage().id()) { setActiveCodepage(id); }
-    ~CodepageScope() { setActiveCodepage(m_old); }
-
-  private:
-    int m_old;
-};
-
 struct EditorHarness {
     TempDir dir;
     LoggingPrompter prompter;
     RecordingShell shell;
     MemoryClipboard clipboard;
-    Settings settings{QString::fromStdString(dir.file("settings.ini"))};
+    Settings settings{dir.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
     std::unique_ptr<Windows> windows = std::make_unique<Windows>(services, QStringList{});
 

@@ -7,13 +7,13 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "editor/DialogParts.h"
 #include "editor/EditorHarness.h"
 #include "editor/EditorWindow.h"
 #include "editor/Finder.h"
 #include "editor/dlgConfirmReplace.h"
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
+#include "ui/DialogParts.h"
 
 namespace lorvane {
 namespace {

@@ -7,10 +7,10 @@
 #include <QRadioButton>
 #include <functional>
 
-#include "editor/DialogParts.h"
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/DialogParts.h"
 
 namespace lorvane {
 namespace {

@@ -1,8 +1,9 @@
-// The line reader: lines never hold a CR or Ctrl+Z, nothing after Ctrl+Z is
-// read, and writing the lines with CR LF and reading them again gives the
-// same lines. Each line's quote positions are those of its text, and a
-// reader started at any byte up to the first Ctrl+Z returns exactly the
-// lines that start there or later.
+// The line reader: lines never hold a CR, an LF or Ctrl+Z, nothing after
+// Ctrl+Z is read, and writing the lines with the line end a copy takes and
+// reading them again gives the same lines. Each line's quote positions are
+// those of its text, and a reader started at any byte up to the first Ctrl+Z
+// returns exactly the lines that start there or later, as does one that
+// also ends at a later byte for the lines that start before it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,28 +18,31 @@ using namespace lorvane;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto lines = fuzz::linesOf(text);
+    auto memory = LineReader::fromMemory(text);
+    std::string_view first;
+    memory.next(first);
+    const std::string_view end = lineEndBytes(memory.lineEnd());
     std::string joined;
     std::size_t total = 0;
     for (const auto& l : lines) {
-        FUZZ_CHECK(l.find('\r') == std::string::npos);
-        FUZZ_CHECK(l.find('\x1a') == std::string::npos);
+        FUZZ_CHECK(l.find_first_of("\r\n\x1a") == std::string::npos);
         total += l.size();
         joined += l;
-        joined += "\r\n";
+        joined += end;
     }
     std::size_t stop = text.find('\x1a');
     std::string_view kept = text.substr(0, stop);
     FUZZ_CHECK(total <= kept.size());
-    // The bytes of the lines are the kept input minus its line ends.
+    // The bytes of the lines are the kept input minus its line ends, and a
+    // copy ends its lines in LF only where the first line end is a lone LF.
     std::string expected;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (kept[i] == '\r') {
-            if (i + 1 < kept.size() && kept[i + 1] == '\n')
-                ++i;
+        if (kept[i] == '\r' || kept[i] == '\n')
             continue;
-        }
         expected += kept[i];
     }
+    std::size_t firstEnd = kept.find_first_of("\r\n");
+    FUZZ_CHECK((end == "\n") == (firstEnd != std::string_view::npos && kept[firstEnd] == '\n'));
     std::string got;
     for (const auto& l : lines)
         got += l;
@@ -86,9 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (from < 0 || static_cast<std::size_t>(from) > kept.size())
             continue;
         LineReader reader(path, from);
-        std::size_t i = 0;
-        while (i < all.size() && all[i].start < from)
-            ++i;
+        std::size_t begin = 0;
+        while (begin < all.size() && all[begin].start < from)
+            ++begin;
+        std::size_t i = begin;
         std::string_view line;
         for (long long start = reader.nextLineStart(); reader.next(line);
              start = reader.nextLineStart(), ++i) {
@@ -97,6 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(line == all[i].text);
         }
         FUZZ_CHECK(i == all.size());
+        // The same range cut short at a later byte.
+        long long to = from + static_cast<long long>(data[0]);
+        LineReader part(path, from, to);
+        i = begin;
+        for (long long start = part.nextLineStart(); part.next(line);
+             start = part.nextLineStart(), ++i) {
+            FUZZ_CHECK(i < all.size() && start == all[i].start && start < to);
+            FUZZ_CHECK(line == all[i].text);
+        }
+        FUZZ_CHECK(i == all.size() || all[i].start >= to);
     }
     return 0;
 }

@@ -94,7 +94,7 @@ void checkRebuilt(const std::string& in, const std::string& out, int index) {
 const char* const kFailures[] = {
     "Illegal CompPin name in line ",       "Can't find PinEq string in line ",
     "Can't convert PinEq value in line ",  "Can't convert numParts value in line ",
-    "Not a text file: zero byte in line ", "Line feed without carriage return in line ",
+    "Not a text file: zero byte in line ",
 };
 
 }  // namespace
@@ -126,8 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view kind = failure;
         if (kind.starts_with("Not a text file"))
             FUZZ_CHECK(holds(bad, std::string_view("\0", 1)));
-        else if (kind.starts_with("Line feed"))
-            FUZZ_CHECK(holds(bad, "\n"));
         else if (kind.find("numParts") != std::string_view::npos)
             FUZZ_CHECK(holds(bad, kParts));
         else

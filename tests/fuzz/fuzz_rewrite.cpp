@@ -1,6 +1,7 @@
 // The rewrite. With no renamings it gives the input back with every line
-// ending in CR LF and nothing after the first Ctrl+Z, worked out here from
-// the line rules themselves. A name the scan lists is renamed to a fresh name
+// ending in LF where the first line end is a lone LF and in CR LF otherwise,
+// and nothing after the first Ctrl+Z, worked out here from the line rules
+// themselves. A name the scan lists is renamed to a fresh name
 // (one that occurs nowhere in the input, whatever the letter case) and back:
 // the second rewrite gives what renaming the name to its own spelling gives,
 // and that is the plain rewrite when the input spells the name one way only.
@@ -23,19 +24,21 @@ namespace {
 
 std::string normalised(std::string_view text) {
     text = text.substr(0, text.find('\x1a'));
+    std::size_t first = text.find_first_of("\r\n");
+    const char* end = first != std::string_view::npos && text[first] == '\n' ? "\n" : "\r\n";
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::size_t cr = text.find('\r', i);
-        if (cr == std::string_view::npos) {
+        std::size_t stop = text.find_first_of("\r\n", i);
+        if (stop == std::string_view::npos) {
             out.append(text.substr(i));
-            out += "\r\n";
+            out += end;
             break;
         }
-        out.append(text.substr(i, cr - i));
-        out += "\r\n";
-        i = cr + 1;
-        if (i < text.size() && text[i] == '\n')
+        out.append(text.substr(i, stop - i));
+        out += end;
+        i = stop + 1;
+        if (text[stop] == '\r' && i < text.size() && text[i] == '\n')
             ++i;
     }
     return out;
@@ -90,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     same.add(pick.group, a, a);
     const std::string renamed = rewriteText(text, forth);
     FUZZ_CHECK(renamed.find(b) != std::string::npos);
-    FUZZ_CHECK(countOf(renamed, "\r\n") == countOf(plain, "\r\n"));
+    FUZZ_CHECK(countOf(renamed, "\n") == countOf(plain, "\n"));
     const std::string restored = rewriteText(renamed, back);
     const std::string respelled = rewriteText(text, same);
     FUZZ_CHECK(restored == respelled);

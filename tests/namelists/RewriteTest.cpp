@@ -57,10 +57,16 @@ struct LineCase {
 
 TEST(Rewrite, LinesByteForByte) {
     const LineCase cases[] = {
-        {"no renaming: only the line ends change",
+        {"no renaming: every line end becomes CR LF",
          {},
-         "ACCEL_ASCII\r\n(net \"A\")\nstill line 2\rline 3\r\n\r\nlast",
-         "ACCEL_ASCII\r\n(net \"A\")\nstill line 2\r\nline 3\r\n\r\nlast\r\n"},
+         "ACCEL_ASCII\r\n(net \"A\")\nline 3\rline 4\r\n\r\nlast",
+         "ACCEL_ASCII\r\n(net \"A\")\r\nline 3\r\nline 4\r\n\r\nlast\r\n"},
+        {"a first line end that is a lone LF makes every line end an LF", kNetAB,
+         "ACCEL_ASCII\n(net \"A\")\r\nline 3\rline 4\n\rlast",
+         "ACCEL_ASCII\n(net \"B\")\nline 3\nline 4\n\nlast\n"},
+        {"a first line end that is a lone CR gives CR LF", {}, "a\rb\nc", "a\r\nb\r\nc\r\n"},
+        {"a name on the line after a lone LF is found", kNetAB, "x\r\n(line)\n(net \"A\")\r\n",
+         "x\r\n(line)\r\n(net \"B\")\r\n"},
         {"text after Ctrl+Z is dropped", {}, "one\r\ntwo\x1Athree\r\n", "one\r\ntwo\r\n"},
         {"net A to B after both keywords, whole names only, any letter case", kNetAB,
          "(net \"A\"\r\n(netNameRef \"A\")\r\n(net \"AB\"\r\n(netNameRef \"a\")\r\n"
@@ -129,29 +135,51 @@ std::string randomBoard(std::mt19937& rng, std::size_t size) {
     return text;
 }
 
+// Rewrites the file in `parts` pieces into out.pcb beside it; the text, or
+// the message of the refusal.
+std::string rewrittenInParts(const test::TempDir& dir, const std::string& in, const Renamings& r,
+                             std::size_t parts) {
+    std::string out = dir.file("out.pcb");
+    TextFileWriter writer(out);
+    try {
+        rewriteFile(in, writer.lines(), r, parts);
+    } catch (const FormatError& e) {
+        return e.what();
+    }
+    writer.finish();
+    return test::readFile(out);
+}
+
 TEST(Rewrite, PiecesGiveTheTextOfOnePass) {
-    // Piece boundaries fall inside names, between CR and LF, after a
-    // replacement that made a line longer; some boards hold a Ctrl+Z.
+    // Piece boundaries fall inside names, between CR and LF, on lone LFs,
+    // after a replacement that made a line longer; some boards have LF line
+    // ends, some end in a Ctrl+Z with only line ends after it, and some hold
+    // a stray one, which every piece count refuses alike.
     const Renamings r = renamingsOf({{ListKind::Nets, "A", "LONGER_A"},
                                      {ListKind::Nets, "", "E"},
                                      {ListKind::Comps, "U1", "IC"},
                                      {ListKind::Pads, "P", "PAD"}});
     std::mt19937 rng(3);
     test::TempDir dir;
+    int refused = 0;
     for (int round = 0; round < 16; ++round) {
         std::string text = randomBoard(rng, 20000);
+        if (round % 2 == 1)
+            text[11] = '\n';  // "ACCEL_ASCII\n\n": LF line ends
+        if (round % 4 == 2)
+            text += "\x1a\r\n\n\x1a\x1a\r";
         if (round % 4 == 3)
-            text[rng() % text.size()] = '\x1a';
-        const std::string expected = rewriteText(text, r);
+            text[rng() % (text.size() - 13) + 13] = '\x1a';
         std::string in = dir.write("in.pcb", text);
-        for (std::size_t parts : {2u, 3u, 7u, 64u, 500u}) {
-            std::string out = dir.file("out.pcb");
-            TextFileWriter writer(out);
-            rewriteFile(in, writer.lines(), r, parts);
-            writer.finish();
-            ASSERT_EQ(test::readFile(out), expected) << round << "/" << parts;
-        }
+        const std::string expected = rewrittenInParts(dir, in, r, 1);
+        if (round % 4 == 3 && expected.starts_with("File \"in.pcb\" has text after"))
+            ++refused;
+        else
+            ASSERT_EQ(expected, rewriteText(text, r)) << round;
+        for (std::size_t parts : {2u, 3u, 7u, 64u, 500u})
+            ASSERT_EQ(rewrittenInParts(dir, in, r, parts), expected) << round << "/" << parts;
     }
+    EXPECT_GE(refused, 3);
 }
 
 TEST(Rewrite, AWriteThatFailsMidwayStopsEveryPiece) {
@@ -174,8 +202,19 @@ TEST(Rewrite, AWriteThatFailsMidwayStopsEveryPiece) {
 TEST(Rewrite, AVeryLongLineKeepsItsTail) {
     std::string filler(3 << 20, 'x');
     std::string input = "(net \"A\") " + filler + " \"tail\"\r\nnext";
-    EXPECT_EQ(rewriteText(input, renamingsOf(kNetAB)),
-              "(net \"B\") " + filler + " \"tail\"\r\nnext\r\n");
+    const Renamings r = renamingsOf(kNetAndComp);
+    EXPECT_EQ(rewriteText(input, r), "(net \"LONGER_NAME\") " + filler + " \"tail\"\r\nnext\r\n");
+    // From a file, in one pass and in pieces: the line first, after a short
+    // LF line, and after more short lines than the first piece holds.
+    std::string shortLines;
+    while (shortLines.size() < (2 << 20))
+        shortLines += "(node \"U1\" \"1\")\r\n";
+    test::TempDir dir;
+    for (const std::string& text : {input, "ACCEL_ASCII\n" + input, shortLines + input}) {
+        std::string in = dir.write("in.pcb", text);
+        for (std::size_t parts : {1u, 4u, 40u})
+            EXPECT_EQ(rewrittenInParts(dir, in, r, parts), rewriteText(text, r)) << parts;
+    }
 }
 
 TEST(Rewrite, RenamingsComeFromChangedEntriesFirstInListOrder) {
@@ -264,13 +303,12 @@ struct Loaded {
     std::string path;
     std::string original;
     NameLists lists;
-    std::optional<fs::FileStamp> stamp;
+    std::optional<ContentStamp> stamp;
 
     explicit Loaded(const std::string& content, const std::string& name = "board.pcb") {
         path = dir.write(name, content);
         original = content;
-        stamp = fs::fileStamp(path);
-        scanFile(path, lists);
+        stamp = scanFile(path, lists).content;
     }
     void rename(ListKind kind, const std::string& oldName, const std::string& newName) {
         bool found = false;
@@ -349,21 +387,32 @@ struct FaultCase {
 TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
     const FaultCase cases[] = {
         {fs::Op::Open, SaveMode::Replace,
-         "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" is "
-         "unchanged",
+         "Cannot create a new file beside \"board.pcb\": File access denied\rFile \"board.pcb\" "
+         "is unchanged",
+         false},
+        {fs::Op::Open, SaveMode::Copy,
+         "Cannot create a new file beside \"board.pcb.pcb\": File access denied\rFile "
+         "\"board.pcb\" is unchanged",
          false},
         {fs::Op::Write, SaveMode::Replace,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb\" could not be written: Disk full\rFile \"board.pcb\" is "
+         "unchanged",
          false},
         {fs::Op::Sync, SaveMode::Copy,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" "
+         "is unchanged",
          false},
         {fs::Op::Close, SaveMode::Replace,
-         "File \"board.pcb.pcb\" could not be written: Disk full\rFile \"board.pcb\" is unchanged",
+         "The new text of \"board.pcb\" could not be written: Disk full\rFile \"board.pcb\" is "
+         "unchanged",
+         false},
+        {fs::Op::Metadata, SaveMode::Replace,
+         "The new text of \"board.pcb\" could not take over its permissions and attributes: File "
+         "access denied\rFile \"board.pcb\" is unchanged",
          false},
         {fs::Op::Replace, SaveMode::Replace,
          "File \"board.pcb\" could not be replaced: File access denied\rThe rewritten text is "
-         "kept in \"board.pcb.pcb\"; \"board.pcb\" itself is unchanged",
+         "kept in \"board.pcb.pcb\"\rFile \"board.pcb\" is unchanged",
          true},
     };
     for (const FaultCase& c : cases) {
@@ -381,6 +430,7 @@ TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
         }
         EXPECT_EQ(test::readFile(b.path), b.original);
         EXPECT_EQ(fs::exists(b.output()), c.outputKept);
+        EXPECT_EQ(test::filesIn(b.dir), c.outputKept ? 2u : 1u) << "a temporary file was left";
         if (c.outputKept) {
             EXPECT_EQ(test::readFile(b.output()),
                       "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
@@ -393,13 +443,32 @@ TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
     }
 }
 
-TEST(Save, OutputThatCannotBeCreated) {
+// The copy's name is replaced only by a new regular file; anything else
+// standing there is refused, a link too (never followed). A save in place
+// does not touch that name at all.
+TEST(Save, CopyNameTakenByAnythingButARegularFile) {
     Loaded b(kSmall);
     b.rename(ListKind::Nets, "A", "B");
     std::filesystem::create_directory(b.output());
-    EXPECT_THROW(save(b.lists, b.path, SaveMode::Replace, b.stamp), IoError);
-    EXPECT_EQ(test::readFile(b.path), b.original);
+    try {
+        save(b.lists, b.path, SaveMode::Copy, b.stamp);
+        ADD_FAILURE() << "a folder was replaced";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), "\"" + b.output() + "\" is a folder, not a regular file");
+    }
     EXPECT_TRUE(fs::isDirectory(b.output()));
+    ASSERT_TRUE(save(b.lists, b.path, SaveMode::Replace, b.stamp).saved());
+    EXPECT_TRUE(fs::isDirectory(b.output()));
+    EXPECT_EQ(test::readFile(b.path),
+              "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
+
+    Loaded c(kSmall);
+    c.rename(ListKind::Nets, "A", "B");
+    std::string victim = c.dir.write("victim.pcb", "not ours");
+    std::filesystem::create_symlink(victim, c.output());
+    EXPECT_THROW(save(c.lists, c.path, SaveMode::Copy, c.stamp), fs::NotAFileError);
+    EXPECT_EQ(test::readFile(victim), "not ours");
+    EXPECT_TRUE(std::filesystem::is_symlink(c.output()));
 }
 
 TEST(Save, ReadOnlyFolder) {
@@ -418,8 +487,8 @@ TEST(Save, ReadOnlyFolder) {
         ADD_FAILURE() << "the save did not fail";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file \"board.pcb.pcb\": File access denied\rFile \"board.pcb\" "
-                  "is unchanged");
+                  "Cannot create a new file beside \"board.pcb.pcb\": File access denied\rFile "
+                  "\"board.pcb\" is unchanged");
     }
     EXPECT_EQ(test::readFile(b.path), b.original);
 }

@@ -122,17 +122,22 @@ TEST(Scan, MarkerOnlyOnTheFirstLineAndCaseSensitive) {
     EXPECT_EQ(out.lines, 0);
 }
 
-TEST(Scan, LineFeedOnlyFileIsOneLine) {
-    NameLists lists;
-    scanText("ACCEL_ASCII\n(net \"A\")\n(net \"B\")\n", lists);
-    // One line, which holds the marker and is scanned like any other.
-    ASSERT_EQ(lists[ListKind::Nets].size(), 1u);
-    EXPECT_EQ(lists[ListKind::Nets][0].line, 1);
-    NameLists lists2;
-    auto out = scanText("ACCEL_ASCII\r\n(net \"A\")\n(net \"B\")\n", lists2);
-    EXPECT_EQ(out.lines, 2);
-    ASSERT_EQ(lists2[ListKind::Nets].size(), 1u);
-    EXPECT_EQ(lists2[ListKind::Nets][0].oldName, "A");
+TEST(Scan, EveryKindOfLineEndEndsALine) {
+    // The line numbers are the editor's: LF CR is two line ends.
+    for (const char* text : {"ACCEL_ASCII\n(net \"A\")\n\n(net \"B\")\n(compInst \"U1\")",
+                             "ACCEL_ASCII\r\n(net \"A\")\n\r(net \"B\")\r(compInst \"U1\")\r\n",
+                             "ACCEL_ASCII\r(net \"A\")\r\n\n(net \"B\")\n(compInst \"U1\")\n"}) {
+        SCOPED_TRACE(text);
+        NameLists lists;
+        EXPECT_EQ(scanText(text, lists).lines, 5);
+        ASSERT_EQ(lists[ListKind::Nets].size(), 2u);
+        EXPECT_EQ(lists[ListKind::Nets][0].oldName, "A");
+        EXPECT_EQ(lists[ListKind::Nets][0].line, 2);
+        EXPECT_EQ(lists[ListKind::Nets][1].oldName, "B");
+        EXPECT_EQ(lists[ListKind::Nets][1].line, 4);
+        ASSERT_EQ(lists[ListKind::Comps].size(), 1u);
+        EXPECT_EQ(lists[ListKind::Comps][0].line, 5);
+    }
 }
 
 TEST(Scan, BinaryAndNulBytesAreJustText) {
@@ -185,32 +190,23 @@ TEST(Scan, CorpusFilesMatchAPlainTextSearch) {
                           "compDef \""};
     int scanned = 0;
     for (const auto& f : files) {
-        std::string text = test::readFile(f);
-        if (text.substr(0, text.find('\r')).find("ACCEL_ASCII") == std::string::npos)
+        const std::vector<std::string> lines = test::textLines(test::readFile(f));
+        if (lines.empty() || lines[0].find("ACCEL_ASCII") == std::string::npos)
             continue;
         NameLists lists;
         auto out = scanFile(f, lists);
         ASSERT_TRUE(out.markerFound) << f;
+        EXPECT_EQ(out.lines, static_cast<int>(lines.size())) << f;
         std::map<ListKind, std::size_t> expected;
-        std::size_t start = 0, lineNo = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\r', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string_view line(text.data() + start, end - start);
-            if (++lineNo >= 1) {
-                for (int k = 0; k < 7; ++k) {
-                    auto pos = line.find(keys[k]);
-                    if (pos != std::string_view::npos &&
-                        line.find('"', pos + std::strlen(keys[k])) != std::string_view::npos) {
-                        ++expected[scanKeywordList(k)];
-                        break;
-                    }
+        for (const std::string& line : lines) {
+            for (int k = 0; k < 7; ++k) {
+                auto pos = line.find(keys[k]);
+                if (pos != std::string::npos &&
+                    line.find('"', pos + std::strlen(keys[k])) != std::string::npos) {
+                    ++expected[scanKeywordList(k)];
+                    break;
                 }
             }
-            start = end + 1;
-            if (start < text.size() && text[start] == '\n')
-                ++start;
         }
         for (ListKind k : kAllLists)
             EXPECT_EQ(lists[k].size(), expected[k]) << f;

@@ -10,7 +10,7 @@ namespace {
 
 fs::Op opNamed(const std::string& name) {
     for (fs::Op op : {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Close, fs::Op::Replace,
-                      fs::Op::Remove}) {
+                      fs::Op::Remove, fs::Op::Metadata, fs::Op::Lock, fs::Op::SyncFolder}) {
         if (name == opName(op))
             return op;
     }

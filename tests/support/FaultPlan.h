@@ -1,7 +1,7 @@
 #pragma once
 // Makes one write-side file operation of a run fail, for every operation the
-// run performs: a clean run counts them (open, write, sync, close, replace,
-// remove, through the file seam's fault hook), then the run is repeated once
+// run performs: a clean run counts them (open, write, sync, close, metadata,
+// replace, remove, through the file seam's fault hook), then the run is repeated once
 // per failure point k with the k-th operation failing. The hook is always
 // removed again when a run is over, however it ends.
 
@@ -31,6 +31,12 @@ inline const char* opName(fs::Op op) {
             return "replace";
         case fs::Op::Remove:
             return "remove";
+        case fs::Op::Metadata:
+            return "metadata";
+        case fs::Op::Lock:
+            return "lock";
+        case fs::Op::SyncFolder:
+            return "sync folder";
     }
     return "?";
 }
@@ -45,6 +51,9 @@ inline const char* faultText(fs::Op op) {
         case fs::Op::Open:
         case fs::Op::Replace:
         case fs::Op::Remove:
+        case fs::Op::Metadata:
+        case fs::Op::Lock:
+        case fs::Op::SyncFolder:
             break;
     }
     return "File access denied";

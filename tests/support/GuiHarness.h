@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Windows.h"
-#include "platform/Settings.h"
+#include "core/Settings.h"
 #include "platform/Shell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -36,7 +36,7 @@ struct GuiHarness {
     ScriptedPrompter prompter;
     RecordingShell shell;
     MemoryClipboard clipboard;
-    Settings settings{QString::fromStdString(dir.file("settings.ini"))};
+    Settings settings{dir.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
     std::unique_ptr<Windows> windows;
 

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "core/Settings.h"
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,8 +15,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("TMPDIR", home.path().toLocal8Bit());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lorvane"));
-    QApplication::setOrganizationName(QStringLiteral("Harbenor"));
+    QApplication::setApplicationName(QString::fromLatin1(lorvane::kApplicationName));
+    QApplication::setOrganizationName(QString::fromLatin1(lorvane::kOrganizationName));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,38 +10,66 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/TestSupport.h"
-
 extern char** environ;
 
 namespace lorvane::test {
 
 namespace {
 
-std::vector<std::string> command(const char* variable, const char* builtIn) {
+Command command(const char* variable, const char* builtIn) {
     const char* given = std::getenv(variable);
     if (!given || !*given)
         return {builtIn};
-    std::vector<std::string> words;
+    Command words;
     std::istringstream in(given);
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
 }
 
-CliResult runCommand(const std::vector<std::string>& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env) {
-    TempDir dir;
-    std::string outPath = dir.file("stdout"), errPath = dir.file("stderr");
+}  // namespace
+
+Command cliCommand() {
+    return command("LORVANE_CLI", LORVANE_CLI);
+}
+
+Command cliFaultsCommand() {
+    return command("LORVANE_CLI_FAULTS", LORVANE_CLI_FAULTS);
+}
+
+#ifdef LORVANE_GUI
+Command guiCommand() {
+    return command("LORVANE_GUI", LORVANE_GUI);
+}
+#endif
+
+bool cliIsWindows() {
+    return cliCommand().back().ends_with(".exe");
+}
+
+CliProcess::CliProcess(const Command& command, const std::vector<std::string>& args,
+                       const std::vector<std::string>& env, const Stdout& out)
+    : m_dir(std::make_unique<TempDir>()) {
+    m_captured = out.path.empty() && !out.closedPipe;
+    m_outPath = out.path.empty() ? m_dir->file("stdout") : out.path;
+    m_errPath = m_dir->file("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    int pipeEnds[2] = {-1, -1};
+    if (out.closedPipe) {
+        if (::pipe(pipeEnds) != 0)
+            throw std::runtime_error("cannot make a pipe");
+        ::close(pipeEnds[0]);  // the reader has gone before anything is written
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, m_outPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
-    std::vector<std::string> argStore = program;
+    Command argStore = command;
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -65,37 +93,40 @@ CliResult runCommand(const std::vector<std::string>& program, const std::vector<
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    pid_t pid;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
     if (rc != 0)
         throw std::runtime_error(std::string("cannot start the CLI: ") + std::strerror(rc));
+}
+
+CliResult CliProcess::finish() {
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(m_pid, &status, 0);
     CliResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(outPath);
-    r.err = readFile(errPath);
+    if (m_captured)
+        r.out = readFile(m_outPath);
+    r.err = readFile(m_errPath);
     return r;
 }
 
-}  // namespace
-
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runCommand(command("LORVANE_CLI", LORVANE_CLI), args, env);
+    return runProgram(cliCommand(), args, env);
 }
 
 CliResult runCliFaults(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runCommand(command("LORVANE_CLI_FAULTS", LORVANE_CLI_FAULTS), args, env);
+    return runProgram(cliFaultsCommand(), args, env);
+}
+
+CliResult runProgram(const Command& command, const std::vector<std::string>& args,
+                     const std::vector<std::string>& env) {
+    return CliProcess(command, args, env).finish();
 }
 
 CliResult runWine(const std::vector<std::string>& args) {
-    return runCommand({"wine"}, args, {});
-}
-
-bool cliIsWindows() {
-    const std::string program = command("LORVANE_CLI", LORVANE_CLI).back();
-    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+    return runProgram({"wine"}, args);
 }
 
 }  // namespace lorvane::test

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 namespace lorvane::test {
 

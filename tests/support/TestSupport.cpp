@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 namespace lorvane::test {
 
 namespace fsys = std::filesystem;
@@ -43,6 +47,35 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     return p;
 }
 
+SmallFileSystem::SmallFileSystem(std::size_t bytes) {
+#ifdef __linux__
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    m_mounted =
+        ::mount("tmpfs", m_dir.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+#else
+    (void)bytes;
+#endif
+}
+
+SmallFileSystem::~SmallFileSystem() {
+#ifdef __linux__
+    if (m_mounted)
+        ::umount2(m_dir.path().c_str(), MNT_DETACH);
+#endif
+}
+
+void SmallFileSystem::fill() {
+    std::ofstream out(file("filler"), std::ios::binary);
+    const std::string page(4096, 'f');
+    while (out.write(page.data(), static_cast<std::streamsize>(page.size())) && out.flush()) {
+    }
+}
+
+std::size_t filesIn(const TempDir& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                  std::filesystem::directory_iterator()));
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -50,6 +83,33 @@ std::string readFile(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::vector<std::string> textLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool open = false;  // a line has begun that no line end closed yet
+    for (std::size_t i = 0; i < text.size() && text[i] != '\x1a'; ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string copyLineEnd(std::string_view text) {
+    std::size_t end = text.substr(0, text.find('\x1a')).find_first_of("\r\n");
+    return end != std::string_view::npos && text[end] == '\n' ? "\n" : "\r\n";
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

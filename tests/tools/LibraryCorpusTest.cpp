@@ -47,17 +47,17 @@ TEST(LibraryCorpus, PinSwapRebuildsEveryPinLineAndKeepsTheRest) {
         try {
             outcome = makeSwapableFile(path);
         } catch (const FormatError& e) {
-            // Real files fail checks too: an empty pin name, and LF line ends,
-            // which make the whole file one line that the pass will not
-            // rebuild.
+            // Real files fail checks too: an empty pin name.
             std::string text = e.what();
-            EXPECT_TRUE(text.rfind("Illegal CompPin name in line ", 0) == 0 ||
-                        text == "Line feed without carriage return in line 1")
-                << text;
+            EXPECT_TRUE(text.rfind("Illegal CompPin name in line ", 0) == 0) << text;
             EXPECT_EQ(test::readFile(path), test::readFile(original));
-            EXPECT_TRUE(sfs::exists(path + ".pcb"));
+            EXPECT_EQ(test::filesIn(dir), 1u) << "a failed pass leaves nothing beside the file";
             continue;
         }
+        // An LF file comes back with LF line ends only.
+        std::string input = test::readFile(original);
+        EXPECT_EQ(test::readFile(path).find('\r') == std::string::npos,
+                  test::copyLineEnd(input) == "\n");
         std::vector<std::string> after = linesOf(path);
         ASSERT_EQ(after.size(), before.size());
         int pins = 0;
@@ -106,6 +106,8 @@ TEST(LibraryCorpus, UniqueNamesChangeOnlyOriginalNames) {
             continue;
         }
         EXPECT_TRUE(marker);
+        EXPECT_EQ(test::readFile(path).find('\r') == std::string::npos,
+                  test::copyLineEnd(test::readFile(original)) == "\n");
         std::vector<std::string> after = linesOf(path);
         ASSERT_EQ(after.size(), before.size());
         int changed = 0;

@@ -87,10 +87,10 @@ TEST(PinSwap, UnclosedValuesRunToTheEndOfTheLine) {
 }
 
 TEST(PinSwap, AnyTextIsProcessedLineForLine) {
-    // No marker needed; keys are case-sensitive; a lone LF is text of its line.
+    // No marker needed; keys are case-sensitive; every kind of line end ends a line.
     EXPECT_EQ(
         swapText("hello\r\n(COMPPIN \"1\")\rtwo\nlines\r\n(compPinRef \"1\")\x1a(compPin \"\""),
-        "hello\r\n(COMPPIN \"1\")\r\ntwo\nlines\r\n(compPinRef \"1\")\r\n");
+        "hello\r\n(COMPPIN \"1\")\r\ntwo\r\nlines\r\n(compPinRef \"1\")\r\n");
     EXPECT_EQ(swapText(""), "");
 }
 
@@ -107,8 +107,7 @@ TEST(PinSwap, EachFailedCheckNamesItsLineAndLeavesTheInput) {
         {"(compPin \"1\" (pinEq ) )", "Can't convert PinEq value in line 3"},
         {"  (numParts 1 )", "Can't convert numParts value in line 3"},
         {"  (numParts )", "Can't convert numParts value in line 3"},
-        {"(compPin \"1\" (pinEq 0) )\n(pinEq 1)", "Line feed without carriage return in line 3"},
-        {"(numParts 0)\n(more)", "Line feed without carriage return in line 3"},
+        {"(numParts 0)\n(compPin \"\" (pinEq 0) )", "Illegal CompPin name in line 4"},
         {std::string("bin\0ary", 7), "Not a text file: zero byte in line 3"},
     };
     for (const Case& c : cases) {
@@ -123,13 +122,14 @@ TEST(PinSwap, EachFailedCheckNamesItsLineAndLeavesTheInput) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
         EXPECT_EQ(test::readFile(path), input);
-        EXPECT_TRUE(sfs::exists(path + ".pcb")) << "the temporary file stays";
+        EXPECT_EQ(test::filesIn(dir), 1u) << "a failed pass leaves nothing beside the file";
     }
 }
 
-TEST(PinSwap, LoneLineFeedsOutsideRebuiltLinesAreKept) {
-    EXPECT_EQ(swapText("(attr \"a\nb\")\r\n(numParts 2)\n\r\n"),
-              "(attr \"a\nb\")\r\n(numParts 2)\n\r\n");
+TEST(PinSwap, LinesAfterALoneLineFeedAreRebuiltToo) {
+    EXPECT_EQ(swapText("(attr \"a\nb\")\r\n(numParts 0)\n\r(compPin \"2\" (pinEq -1) )"),
+              "(attr \"a\r\nb\")\r\n      (numParts 1)\r\n\r\n    (compPin \"2\" (pinName \"2\") "
+              "(partNum 1) (symPinNum 1) (gateEq 1) (pinEq -1) )\r\n");
 }
 
 TEST(PinSwap, InputThatCannotBeReadOrReplacedStaysAsItWas) {
@@ -148,10 +148,11 @@ TEST(PinSwap, InputThatCannotBeReadOrReplacedStaysAsItWas) {
             makeSwapableFile(path);
             ADD_FAILURE() << "replace did not fail";
         } catch (const IoError& e) {
-            EXPECT_EQ(std::string(e.what()), "Can't replace file \"" + path +
-                                                 "\": File access denied\rThe rewritten text is "
-                                                 "in \"" +
-                                                 path + ".pcb\"");
+            EXPECT_EQ(std::string(e.what()),
+                      "File \"" + path +
+                          "\" could not be replaced: File access denied\rThe rewritten text is "
+                          "kept in \"" +
+                          path + ".pcb\"\rFile \"" + path + "\" is unchanged");
         }
     }
     EXPECT_EQ(test::readFile(path), input);

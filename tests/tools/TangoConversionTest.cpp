@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         TangoCase{"ShortBlock",
                   "[\r\nu1\r\n]\r\n(\r\n\r\nn1\r\n)\r\n",
                   {"[", "u1", "]", "]", "(", "n1", ")"}},
-        TangoCase{"LfOnlyIsOneLine", "[\nR1\npat\nval\n\n\n\n]\n", {}},
+        TangoCase{"LoneLfEndsLines",
+                  "[\nR1\npat\nval\n\n\n\n]\n",
+                  {"[", "R1", "PAT", "PAT", "val", "", "", "]"}},
+        TangoCase{"LfCrIsTwoLineEnds", "[\n\rr\n", {"[", "", "R"}},
         TangoCase{
             "LoneCrEndsLines", "[\rr\rp\rv\r\r\r\r]\r", {"[", "r", "P", "P", "v", "", "", "]"}},
         TangoCase{"CtrlZEndsInput", "[\r\nr\r\np\x1a\r\nv\r\n", {"[", "r", "P"}},
@@ -128,20 +131,28 @@ std::string ioErrorOf(const std::function<void()>& f) {
 TEST(TangoConversion, IoErrors) {
     test::TempDir dir;
     std::string missing = dir.file("missing.net");
-    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(missing, missing + ".net"); }), "File not found");
+    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(missing, missing + ".net"); }),
+              "Can't open file \"" + missing + "\": File not found");
     EXPECT_FALSE(fs::exists(missing + ".net"));
 
-    // The output's name is taken by a folder.
+    // The output's name is taken by a folder, or by a link (never followed).
     std::string input = dir.write("a.net", "[\r\nr\r\n");
     std::filesystem::create_directory(input + ".net");
-    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(input, input + ".net"); }), "File access denied");
+    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(input, input + ".net"); }),
+              "\"" + input + ".net\" is a folder, not a regular file");
+    std::string victim = dir.write("victim", "kept");
+    std::filesystem::create_symlink(victim, dir.file("c.net.net"));
+    std::string linked = dir.write("c.net", "[\r\nr\r\n");
+    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(linked, linked + ".net"); }),
+              "\"" + linked + ".net\" is a link, not a regular file");
+    EXPECT_EQ(test::readFile(victim), "kept");
 
     // A failed write ends the pass; the output stays on disk.
     std::string other = dir.write("b.net", "[\r\nr\r\n");
     fs::setFaultHook([](fs::Op op) { return op == fs::Op::Write; });
     std::string error = ioErrorOf([&] { convertTangoFile(other, other + ".net"); });
     fs::setFaultHook({});
-    EXPECT_EQ(error, "Disk full");
+    EXPECT_EQ(error, "Can't write file \"" + other + ".net\": Disk full");
     EXPECT_TRUE(fs::exists(other + ".net"));
     EXPECT_EQ(test::readFile(other), "[\r\nr\r\n");
 }

@@ -28,6 +28,7 @@ class MemoryStore : public ValueStore {
             throw Error(formatMessage("Failed to set data for '%s'", name));
         values[name] = value;
     }
+    void remove(const std::string& name) override { values.erase(name); }
     std::map<std::string, std::string> values;
     bool refuseWrites = false;
 };
@@ -168,10 +169,11 @@ TEST(UniqueNames, FailedReplaceOrWriteKeepsTheInputAndStoresNothing) {
             makeUniqueFile(path, "AC", &store);
             ADD_FAILURE() << "replace of a folder succeeded";
         } catch (const IoError& e) {
-            EXPECT_EQ(std::string(e.what()), "Can't replace file \"" + path +
-                                                 "\": File access denied\rThe rewritten text is "
-                                                 "in \"" +
-                                                 path + ".pcb\"");
+            EXPECT_EQ(std::string(e.what()),
+                      "File \"" + path +
+                          "\" could not be replaced: File access denied\rThe rewritten text is "
+                          "kept in \"" +
+                          path + ".pcb\"\rFile \"" + path + "\" is unchanged");
         }
     }
     EXPECT_TRUE(sfs::is_directory(path));
@@ -181,27 +183,44 @@ TEST(UniqueNames, FailedReplaceOrWriteKeepsTheInputAndStoresNothing) {
 
     sfs::remove(path);
     test::writeFile(path, input);
-    for (fs::Op failing : {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Replace}) {
+    sfs::remove(path + ".pcb");
+    for (fs::Op failing :
+         {fs::Op::Open, fs::Op::Write, fs::Op::Sync, fs::Op::Metadata, fs::Op::Replace}) {
         test::ScopedFaultHook fault([failing](fs::Op op) { return op == failing; });
         EXPECT_THROW(makeUniqueFile(path, "AC", &store), IoError);
         EXPECT_EQ(test::readFile(path), input);
         EXPECT_EQ(store.values["Postfix"], "AB");
+        sfs::remove(path + ".pcb");
     }
+    // A value that was not there is not there again.
+    store.values.clear();
+    {
+        test::ScopedFaultHook fault([](fs::Op op) { return op == fs::Op::Replace; });
+        EXPECT_THROW(makeUniqueFile(path, "AA", &store), IoError);
+    }
+    EXPECT_TRUE(store.values.empty());
 }
 
-TEST(UniqueNames, StoreFailureComesAfterTheReplace) {
+// The postfix is stored before the file is replaced: a store that fails
+// leaves the file as it was, so that a retry adds the postfix once.
+TEST(UniqueNames, StoreFailureLeavesTheFileUnchanged) {
     test::TempDir dir;
-    std::string path =
-        dir.write("lib.lia", "ACCEL_ASCII\r\n(compDef \"U\"\r\n(originalName \"U\")\r\n");
+    const std::string input = "ACCEL_ASCII\r\n(compDef \"U\"\r\n(originalName \"U\")\r\n";
+    std::string path = dir.write("lib.lia", input);
     MemoryStore store;
     store.refuseWrites = true;
     try {
-        makeUniqueFile(path, "AA", &store);
+        makeUniqueFile(path, nextPostfix(store), &store);
         ADD_FAILURE() << "store failure not reported";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Failed to set data for 'Postfix'");
     }
+    EXPECT_EQ(test::readFile(path), input);
+    EXPECT_EQ(test::filesIn(dir), 1u);
+    store.refuseWrites = false;
+    makeUniqueFile(path, nextPostfix(store), &store);
     EXPECT_EQ(test::readFile(path), "ACCEL_ASCII\r\n(compDef \"U\"\r\n(originalName \"UAA\")\r\n");
+    EXPECT_EQ(store.values["Postfix"], "AA");
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(WireListConversion, OpenAndCreateErrorsAreNotExtended) {
     Files f(kNets);
     std::filesystem::create_directory(f.output);
     EXPECT_EQ(errorOf<IoError>([&] { convertWireListFile(f.input, f.output); }),
-              "File access denied");
+              "\"" + f.output + "\" is a folder, not a regular file");
 }
 
 TEST(WireListConversion, WriteErrorsAreExtendedAndStayIoErrors) {
@@ -239,9 +239,13 @@ TEST(WireListConversion, WriteErrorsAreExtendedAndStayIoErrors) {
         errorOf<IoError>([&] { convertWireListFile(large.input, large.output); });
     fs::setFaultHook({});
 
-    EXPECT_EQ(smallError, "Disk full\rError in line 12" + kWireNote);
+    EXPECT_EQ(smallError,
+              "Can't write file \"" + small.output + "\": Disk full\rError in line 12" + kWireNote);
     EXPECT_TRUE(fs::exists(small.output));
-    EXPECT_EQ(largeError.rfind("Disk full\rError in line ", 0), 0u) << largeError;
+    EXPECT_EQ(
+        largeError.rfind("Can't write file \"" + large.output + "\": Disk full\rError in line ", 0),
+        0u)
+        << largeError;
     EXPECT_TRUE(largeError.ends_with(kComponentNote)) << largeError;
 }
 

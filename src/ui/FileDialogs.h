@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,4 +1,4 @@
-#include "editor/DialogParts.h"
+#include "ui/DialogParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

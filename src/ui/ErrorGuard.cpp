@@ -1,10 +1,10 @@
-#include "app/ErrorGuard.h"
+#include "ui/ErrorGuard.h"
 
 #include <exception>
 #include <new>
 
-#include "app/Prompter.h"
 #include "core/Error.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 

@@ -1,0 +1,52 @@
+// The renumbering by position of a scanned board, which is what a renumber
+// adds to a rename with the same map:
+//   lorvane_bench_renumber FILE
+// prints the milliseconds of reading the placed parts and of computing the
+// renumbering, each the best of five, and the count of renames.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "namelists/Scan.h"
+#include "tools/Renumber.h"
+
+using namespace lorvane;
+
+namespace {
+
+template <typename F>
+double bestOfFive(F run) {
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        auto t = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t)
+                      .count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 1;
+    }
+    try {
+        NameLists lists;
+        scanFile(argv[1], lists);
+        std::vector<PlacedPart> parts;
+        double read = bestOfFive([&] { parts = readPlacedPartsFromFile(argv[1]); });
+        Renumbering result;
+        double compute =
+            bestOfFive([&] { result = renumber(parts, {&lists[ListKind::Comps]}, {}); });
+        std::printf("parts %zu\nrenames %zu\nread_ms %.0f\ncompute_ms %.0f\n", parts.size(),
+                    result.renames.size(), read, compute);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+    return 0;
+}

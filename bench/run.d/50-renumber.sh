@@ -1,0 +1,14 @@
+# The renumbering by position: reading the placed parts, and the rule's
+# computation over them, beside grep -c -F of the pattern key over the same
+# file (the floor for a pass that must read every line). The reading is to
+# stay within twice the floor; the computation is reported, as what a
+# renumber adds to a rename with the same map.
+grep_pattern=$(best_of grep -c -F '(pattern (patternRef "' "$BOARD")
+out=$("$BIN/bench/lorvane_bench_renumber" "$BOARD")
+read_s=$(awk '/read_ms/{print $2/1000}' <<<"$out")
+compute_s=$(awk '/compute_ms/{print $2/1000}' <<<"$out")
+limit=$(awk "BEGIN{print 2*$grep_pattern}")
+printf "renumber read   %6.2f s   2 x grep (1 kw)   %6.2f s   %s   (%s parts)\n" \
+    "$read_s" "$limit" "$(verdict "$read_s" "$limit")" "$(awk '/^parts/{print $2}' <<<"$out")"
+printf "renumber rule   %6.2f s   grep (1 kw)       %6.2f s   (%s renames)\n" \
+    "$compute_s" "$grep_pattern" "$(awk '/^renames/{print $2}' <<<"$out")"
