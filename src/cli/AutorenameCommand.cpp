@@ -43,7 +43,7 @@ int runAutorename(const Args& args) {
             return int(kRefused);
         }
         // The renamings are news only once they are in the file.
-        writeResults(out);
+        writeResults(out, outcome.message.text);
         printResult(outcome.message.text);
         return int(kDone);
     });

@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <iostream>
 
+#ifdef _WIN32
+#include <stdlib.h>
+#include <windows.h>
+#endif
+
 #include "core/Error.h"
 #include "core/FileSystem.h"
 #include "namelists/Scan.h"
@@ -69,16 +74,48 @@ class OutputError : public std::exception {
     std::string m_unprinted;
 };
 
-void put(std::string_view bytes, const std::string& unprinted) {
+void clearWriteError() {
     errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+#endif
+}
+
+// The error number of a write to stdout that just failed. Windows' C
+// library gives EINVAL for a pipe whose reader has gone, and for a write the
+// system took only in part without naming an error, which is what a full
+// disk does; the system's own error, kept in _doserrno, tells them apart.
+int writeError() {
+#ifdef _WIN32
+    switch (_doserrno) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_SUCCESS:
+            if (errno == EINVAL)
+                return ENOSPC;
+            break;
+        default:
+            break;
+    }
+#endif
+    return errno;
+}
+
+void put(std::string_view bytes, const std::string& unprinted) {
+    clearWriteError();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-        throw OutputError(errno, unprinted);
+        throw OutputError(writeError(), unprinted);
 }
 
 void flushResults(const std::string& unprinted) {
-    errno = 0;
+    clearWriteError();
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw OutputError(errno, unprinted);
+        throw OutputError(writeError(), unprinted);
 }
 
 }  // namespace
@@ -87,8 +124,8 @@ void printMessage(std::ostream& out, const std::string& text) {
     out << shownMessage(text);
 }
 
-void writeResults(std::string_view bytes) {
-    put(bytes, {});
+void writeResults(std::string_view bytes, const std::string& report) {
+    put(bytes, report.empty() ? report : shownMessage(report));
 }
 
 void printResult(const std::string& text) {
