@@ -179,10 +179,8 @@ TEST(EditorLines, WritesThroughALink) {
     test::TempDir dir;
     std::string real = dir.write("real.pcb", "old");
     std::string link = dir.file("link.pcb");
-    std::error_code ec;
-    std::filesystem::create_symlink(real, link, ec);
-    if (ec)  // mingw's library has no symbolic links
-        GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
+    if (!test::makeSymlink(real, link))
+        GTEST_SKIP() << "no symbolic link can be made here";
     writeEditorFile(link, "new", "link.pcb");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(test::readFile(real), "new");
