@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QString>
 #include <QUrl>
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace lorvane::native {
 
@@ -23,6 +29,12 @@ inline QString droppedPath(const QUrl& url) {
 }
 // The editor control makes a column block of an Alt-drag by itself here.
 inline constexpr bool kEditorAltDragIsColumn = true;
+// What the program prints (--help, --version) is the same bytes as
+// elsewhere: no LF becomes CR LF.
+inline void binaryOutput() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
 #else
 inline QByteArray encodePath(const QString& path) {
     return QFile::encodeName(path);
@@ -35,6 +47,7 @@ inline QString droppedPath(const QUrl& url) {
 }
 // Here it makes one of a Ctrl-drag, so Alt is turned into Ctrl for it.
 inline constexpr bool kEditorAltDragIsColumn = false;
+inline void binaryOutput() {}
 #endif
 
 }  // namespace lorvane::native
