@@ -1,8 +1,8 @@
 ; The Windows installer, made by scripts/build-windows:
 ;   makensis -DVERSION=X.Y.Z -DFILES=DIR -DICON=ICO -DOUTFILE=SETUP.exe lorvane.nsi
 ; DIR holds install-files.nsh and uninstall-files.nsh, the lists of what is
-; installed; ICO is the program's icon. Per user: no administrator rights, everything in the user's
-; profile and under HKCU.
+; installed; ICO is the program's icon. Per user: no administrator rights,
+; everything in the user's profile and under HKCU.
 ;
 ; Silent use: SETUP.exe /S [/ASSOCIATE=yes] [/PATH=yes]; uninstall.exe /S.
 
