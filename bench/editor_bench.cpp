@@ -1,10 +1,13 @@
 // The editor on a large board: opening the file at its last declared net as
 // a double click on that entry does, and replace-all without the prompt at
-// 10,000 and 100,000 occurrences (one undo step each).
+// 10,000 and 100,000 occurrences (one undo step each). The peak memory
+// after the open is that of the whole program: window, lists and editor.
 //   QT_QPA_PLATFORM=offscreen lorvane_bench_editor FILE
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 #include "app/Windows.h"
 #include "core/Settings.h"
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
     main.lvvDblClick(main.lvn);
     QCoreApplication::processEvents();
     std::printf("open_at_last_net_ms %lld\n", static_cast<long long>(timer.elapsed()));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_after_open_kb %ld\n", usage.ru_maxrss);
 
     EditorControl& se1 = *windows.eform->se1;
     for (int count : {10000, 100000}) {

@@ -1,10 +1,16 @@
-// Bulk renaming and pasting on the nets of a scanned board:
-//   lorvane_bench_names FILE
-// prints the milliseconds of the automatic selection plus a fixed-mask run
-// over the selected nets, and of pasting a whole list back.
+// Bulk renaming and pasting:
+//   lorvane_bench_names FILE      the nets of a scanned board: the automatic
+//                                 selection plus a fixed-mask run over the
+//                                 selected nets
+//   lorvane_bench_names --paste N pasting a whole list of N distinct names
+//                                 back over a list of N nets
+// Each prints its milliseconds, best of five.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "namelists/Exchange.h"
 #include "namelists/Renaming.h"
@@ -14,22 +20,17 @@
 using namespace lorvane;
 
 namespace {
+
 double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
-        return 1;
-    }
+int benchRename(const char* path) {
     NameLists lists;
-    scanFile(argv[1], lists);
+    scanFile(path, lists);
     const NameList scanned = lists[ListKind::Nets];
-    double rename = 1e300, paste = 1e300;
+    double best = 1e300;
     std::size_t selected = 0, named = 0;
-    // Best of five, each on a fresh copy of the scanned nets.
     for (int round = 0; round < 5; ++round) {
         NameList nets = scanned;
         auto t = std::chrono::steady_clock::now();
@@ -42,22 +43,44 @@ int main(int argc, char** argv) {
             for (const Entry& e : nets.entries())
                 done += e.selected && !e.newName.empty();
         }
-        rename = std::min(rename, msSince(t));
+        best = std::min(best, msSince(t));
         named = done;
         selected = 0;
         for (const Entry& e : nets.entries())
             selected += e.selected;
-
-        // Paste back distinct names, one per entry.
-        std::string text;
-        for (std::size_t i = 0; i < nets.size(); ++i)
-            text += "P" + std::to_string(i) + "\r\n";
-        t = std::chrono::steady_clock::now();
-        pasteLines(nets, splitPastedLines(text), [](const Message&) { return Answer::Ok; });
-        paste = std::min(paste, msSince(t));
     }
-    std::size_t total = scanned.size();
-    std::printf("nets %zu selected %zu named %zu\nrename_ms %.1f\npaste_ms %.1f\n", total, selected,
-                named, rename, paste);
+    std::printf("nets %zu selected %zu named %zu\nrename_ms %.1f\n", scanned.size(), selected,
+                named, best);
     return 0;
+}
+
+int benchPaste(std::size_t n) {
+    // Names as boards spell them, in the order the window lists them.
+    NameList nets(ListKind::Nets);
+    for (std::size_t i = 0; i < n; ++i)
+        nets.append("NET" + std::to_string(1000000 + i), static_cast<int>(i + 1));
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i)
+        text += "P" + std::to_string(i) + "\r\n";
+    double best = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        NameList list = nets;
+        auto t = std::chrono::steady_clock::now();
+        pasteLines(list, splitPastedLines(text), [](const Message&) { return Answer::Ok; });
+        best = std::min(best, msSince(t));
+    }
+    std::printf("names %zu\npaste_ms %.1f\n", n, best);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--paste") == 0)
+        return benchPaste(static_cast<std::size_t>(std::atol(argv[2])));
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE | --paste N\n", argv[0]);
+        return 1;
+    }
+    return benchRename(argv[1]);
 }

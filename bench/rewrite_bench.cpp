@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 
 using namespace lorvane;

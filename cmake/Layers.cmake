@@ -23,3 +23,15 @@ function(lorvane_layer target)
     add_library(${target} STATIC ${sources})
     lorvane_layer_headers(${target})
 endfunction()
+
+# The core layers (core, namelists, tools) build free of the warnings about
+# implicit narrowing and sign changes and about shadowed names: there the
+# sizes of large files and the bytes of names are counted, and a silent
+# conversion is a wrong count.
+option(LORVANE_WERROR "Treat the warnings of the core layers as errors" ON)
+function(lorvane_core_warnings target)
+    target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion)
+    if(LORVANE_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()

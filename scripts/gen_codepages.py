@@ -5,9 +5,14 @@ control of the same value, so the table is a bijection) and an upper-case
 table (a byte whose character has a single upper-case form inside the same
 code page maps to that byte; every other byte maps to itself).
 
-Run from the repository root: python3 scripts/gen_codepages.py
+The values are packed into lines as clang-format packs them (the repository's
+.clang-format: 100 columns, 4 spaces), so the file needs no reformatting.
+
+    python3 scripts/gen_codepages.py          writes the file
+    python3 scripts/gen_codepages.py --check  exits 1 when the file differs
 """
 import pathlib
+import sys
 
 PAGES = (1250, 1251, 1252)
 
@@ -34,10 +39,20 @@ def tables(page):
     return to_unicode, upper
 
 
+COLUMNS = 100
+INDENT = "    "
+
+
 def rows(values, fmt):
     out = []
-    for i in range(0, 256, 8):
-        out.append("    " + ", ".join(fmt(v) for v in values[i:i + 8]) + ",")
+    line = INDENT
+    for v in values:
+        item = fmt(v) + ","
+        if line != INDENT and len(line) + 1 + len(item) > COLUMNS:
+            out.append(line)
+            line = INDENT
+        line += item if line == INDENT else " " + item
+    out.append(line)
     return "\n".join(out)
 
 
@@ -61,8 +76,13 @@ def main():
         parts.append("")
     parts.append("}  // namespace lorvane::detail")
     parts.append("")
-    root = pathlib.Path(__file__).resolve().parent.parent
-    (root / "src/core/CodepageTables.cpp").write_text("\n".join(parts))
+    text = "\n".join(parts)
+    target = pathlib.Path(__file__).resolve().parent.parent / "src/core/CodepageTables.cpp"
+    if sys.argv[1:] == ["--check"]:
+        if target.read_text() != text:
+            sys.exit(f"{target.name} is not what scripts/gen_codepages.py writes")
+        return
+    target.write_text(text)
 
 
 if __name__ == "__main__":

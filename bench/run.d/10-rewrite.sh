@@ -1,15 +1,21 @@
 # The rewrite ("Save a copy") with 10 and with 100,000 nets renamed, against
 # grep -c -F with the twelve rewrite keywords: at most twice grep's time, and
 # the two within 20% of each other.
-REWRITE_KEYS=(-e '(net "' -e 'netNameRef "' -e '(compInst "' -e '(node "' -e '(refDesRef "'
-              -e '(attr "RefDes" "' -e 'padStyleDef "' -e 'padStyleRef "' -e 'viaStyleDef "'
-              -e 'viaStyleRef "' -e 'textStyleDef "' -e 'textStyleRef "')
-grep_rewrite=$(best_of grep -c -F "${REWRITE_KEYS[@]}" "$BOARD")
+grep_rewrite() {
+    grep -c -F -e '(net "' -e 'netNameRef "' -e '(compInst "' -e '(node "' -e '(refDesRef "' \
+        -e '(attr "RefDes" "' -e 'padStyleDef "' -e 'padStyleRef "' -e 'viaStyleDef "' \
+        -e 'viaStyleRef "' -e 'textStyleDef "' -e 'textStyleRef "' "$BOARD"
+}
+export -f grep_rewrite
+median_of grep_rewrite
+grep_s=$A_MED
 r10=$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 10 | awk '{print $2/1000}')
 r100k=$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 100000 | awk '{print $2/1000}')
 rm -f "$BOARD.pcb"
-limit=$(awk "BEGIN{print 2*$grep_rewrite}")
-printf "rewrite 10      %6.2f s   2 x grep (12 kw)  %6.2f s   %s\n" "$r10" "$limit" "$(verdict "$r10" "$limit")"
-printf "rewrite 100k    %6.2f s   2 x grep (12 kw)  %6.2f s   %s\n" "$r100k" "$limit" "$(verdict "$r100k" "$limit")"
+limit=$(awk "BEGIN{print 2*$grep_s}")
+printf "rewrite 10             %6.3f s   2 x grep (12 kw)  %6.3f s   %s\n" "$r10" "$limit" \
+    "$(verdict "$r10" "$limit")"
+printf "rewrite 100k           %6.3f s   2 x grep (12 kw)  %6.3f s   %s\n" "$r100k" "$limit" \
+    "$(verdict "$r100k" "$limit")"
 printf "rewrite 100k / 10: %s (<= 1.2: %s)\n" "$(awk "BEGIN{printf \"%.2f\", $r100k/$r10}")" \
     "$(verdict "$(awk "BEGIN{print $r100k/$r10}")" 1.2)"

@@ -1,17 +1,22 @@
-# Auto-select plus fixed-mask rename, and paste, at 10,000 and 100,000 nets:
-# growth at most 12-fold, each below the scan of the file holding the nets.
+# Auto-select plus fixed-mask rename at 10,000 and 100,000 nets, each below
+# the scan of the file holding the nets; paste at 100,000 and 1,000,000
+# names. Both to grow at most twelve-fold for ten times the names.
 for n in 10000 100000; do
     small="$DATA/names-$n.pcb"
     [ -f "$small" ] || "$BIN/bench/lorvane_bench_generate" "$small" "$n" "$n"
-    out=$("$BIN/bench/lorvane_bench_names" "$small")
-    eval "rename_$n=$(awk '/rename_ms/{print $2}' <<<"$out")"
-    eval "paste_$n=$(awk '/paste_ms/{print $2}' <<<"$out")"
-    eval "scan_$n=$(best_of "$BIN/lorvane-cli" scan "$small")"
+    eval "rename_$n=$("$BIN/bench/lorvane_bench_names" "$small" | awk '/rename_ms/{print $2}')"
 done
-for op in rename paste; do
-    a="${op}_10000"; b="${op}_100000"; s="scan_100000"
-    growth=$(awk "BEGIN{printf \"%.1f\", ${!b}/(${!a}>0?${!a}:0.001)}")
-    printf "%-8s 10k %7.1f ms  100k %7.1f ms  growth %5sx (<= 12: %s)  scan of 100k file %6.0f ms: %s\n" \
-        "$op" "${!a}" "${!b}" "$growth" "$(verdict "$growth" 12)" \
-        "$(awk "BEGIN{print ${!s}*1000}")" "$(verdict "$(awk "BEGIN{print ${!b}/1000}")" "${!s}")"
-done
+SMALL="$DATA/names-100000.pcb"
+export SMALL
+scan_small() { "$BIN/lorvane-cli" scan "$SMALL"; }
+export -f scan_small
+median_of scan_small
+growth=$(awk "BEGIN{printf \"%.1f\", $rename_100000/$rename_10000}")
+printf "rename   10k %7.1f ms  100k %7.1f ms  growth %5sx (<= 12: %s)  scan of 100k file %4.0f ms: %s\n" \
+    "$rename_10000" "$rename_100000" "$growth" "$(verdict "$growth" 12)" \
+    "$(awk "BEGIN{print $A_MED*1000}")" "$(verdict "$(awk "BEGIN{print $rename_100000/1000}")" "$A_MED")"
+paste_100k=$("$BIN/bench/lorvane_bench_names" --paste 100000 | awk '/paste_ms/{print $2}')
+paste_1m=$("$BIN/bench/lorvane_bench_names" --paste 1000000 | awk '/paste_ms/{print $2}')
+growth=$(awk "BEGIN{printf \"%.1f\", $paste_1m/$paste_100k}")
+printf "paste  100k %7.1f ms    1M %7.1f ms  growth %5sx (<= 12: %s)\n" \
+    "$paste_100k" "$paste_1m" "$growth" "$(verdict "$growth" 12)"

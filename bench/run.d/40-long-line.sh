@@ -8,16 +8,15 @@ LONG="$DATA/long-line.pcb"
 LONG_MAP="$DATA/long-line.map"
 printf 'comps\tU1\tRENAMED_U1\n' >"$LONG_MAP"
 long_kb=$(( $(stat -c %s "$LONG") / 1024 ))
-rename_long() { rm -f "$LONG.pcb"; "$BIN/lorvane-cli" rename "$LONG" --map "$LONG_MAP" --copy; }
-dd_long() { rm -f "$LONG.dd"; dd if="$LONG" of="$LONG.dd" bs=1M conv=fsync status=none; }
+rename_long_prep() { rm -f "$LONG.pcb"; }
+rename_long() { "$BIN/lorvane-cli" rename "$LONG" --map "$LONG_MAP" --copy; }
+dd_long_prep() { rm -f "$LONG.dd"; }
+dd_long() { dd if="$LONG" of="$LONG.dd" bs=1M conv=fsync status=none; }
 export -f rename_long dd_long
-export BIN LONG LONG_MAP
+export LONG LONG_MAP
 cat "$LONG" >/dev/null
-long_rename=$(best_of bash -c rename_long)
-long_dd=$(best_of bash -c dd_long)
-long_peak=$(peak_kb bash -c rename_long)
+side_by_side rename_long dd_long
 rm -f "$LONG.pcb" "$LONG.dd"
-limit=$(awk "BEGIN{print 3*$long_dd}")
-printf "long line       %6.2f s   3 x dd fsync      %6.2f s   %s   peak %s KB (<= 2 x %s KB: %s)\n" \
-    "$long_rename" "$limit" "$(verdict "$long_rename" "$limit")" "$long_peak" "$long_kb" \
-    "$(verdict "$long_peak" $((2 * long_kb)))"
+figure "long line" "dd conv=fsync" 3.0
+printf "%-22s peak %7d KB   2 x file %d KB: %s\n" "long line" "$A_KB" $((2 * long_kb)) \
+    "$(verdict "$A_KB" $((2 * long_kb)))"

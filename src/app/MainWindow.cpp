@@ -139,7 +139,7 @@ void Tmain::createTabs() {
     NameListView** named[kListCount] = {&lvn, &lvc, &lvcd, &lvpd, &lvp, &lvv, &lvt};
     for (int i = 0; i < kListCount; ++i) {
         ListKind kind = kAllLists[i];
-        auto* view = new NameListView(m_lists[kind]);
+        auto* view = new NameListView(lists()[kind]);
         view->setObjectName(QString::fromLatin1(kListNames[i]));
         m_views[i] = view;
         *named[i] = view;
@@ -241,7 +241,7 @@ void Tmain::pc1Change(QObject*) {
 }
 
 void Tmain::ClearAllLists() {
-    m_lists.clearAll();
+    m_design.clear();
     reloadAllViews();
 }
 
@@ -278,10 +278,8 @@ void Tmain::Load1Click(QObject* Sender) {
         SetMainfn(*chosen);
     }
     ScanOutcome outcome;
-    m_loadedStamp.reset();
     try {
-        outcome = scanFile(pathFromQString(m_Mainfn), m_lists);
-        m_loadedStamp = outcome.content;
+        outcome = m_design.load(pathFromQString(m_Mainfn));
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
@@ -289,7 +287,6 @@ void Tmain::Load1Click(QObject* Sender) {
     if (!outcome.markerFound)
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
-    sortAll(m_lists);
     Autoselect1Click(nullptr);
     reloadAllViews();
     Save1->setEnabled(true);

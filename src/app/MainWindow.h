@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/NameListView.h"
-#include "core/ContentStamp.h"
+#include "namelists/LoadedDesign.h"
 #include "namelists/NameList.h"
 #include "ui/AppServices.h"
 #include "ui/FileDialogs.h"
@@ -82,7 +82,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     // Makes a tab visible without it counting as the user's tab change.
     void showTab(ListKind kind);
     NameListView* listView(ListKind kind) const { return m_views[static_cast<int>(kind)]; }
-    NameLists& lists() { return m_lists; }
+    NameLists& lists() { return m_design.lists(); }
     AppServices& services() { return m_services; }
     QString statusText() const;
     // The column width that fits two columns into the page control.
@@ -145,14 +145,13 @@ class Tmain : public QMainWindow, private WindowCommands {
     bool FormCloseQuery();
 
     AppServices& m_services;
-    NameLists m_lists;
+    // The loaded file and its lists; a save refuses a file that changed since the load.
+    LoadedDesign m_design;
     std::array<NameListView*, kListCount> m_views{};
     NameListView* m_activeList = nullptr;
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
-    // The loaded file as the scan saw it; a save refuses a file that changed since.
-    std::optional<ContentStamp> m_loadedStamp;
 };
 
 }  // namespace lorvane

@@ -7,7 +7,6 @@
 #include "app/MainWindow.h"
 #include "namelists/Editing.h"
 #include "namelists/NameRules.h"
-#include "namelists/Rewrite.h"
 #include "platform/QtText.h"
 #include "ui/Prompter.h"
 
@@ -45,8 +44,7 @@ bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
 void Tmain::Save1Click(QObject* Sender) {
     SaveOutcome outcome;
     try {
-        outcome = save(m_lists, pathFromQString(m_Mainfn),
-                       Sender ? SaveMode::Replace : SaveMode::Copy, m_loadedStamp);
+        outcome = m_design.save(Sender ? SaveMode::Replace : SaveMode::Copy);
     } catch (...) {
         // The lists keep what the save did to them, and the commands stay
         // enabled, so the user can try again.

@@ -41,7 +41,7 @@ void Tmain::CheckforPCad2006repeateroors1Click(QObject*) {
     Saveas1->setEnabled(false);
     RepeatOutcome outcome;
     try {
-        outcome = findRepeatsInFile(pathFromQString(*chosen), m_lists[ListKind::Comps]);
+        outcome = findRepeatsInFile(pathFromQString(*chosen), lists()[ListKind::Comps]);
     } catch (...) {
         lvc->reloadFromCore();  // the repeats found before a read failure stay listed
         throw;
@@ -49,7 +49,7 @@ void Tmain::CheckforPCad2006repeateroors1Click(QObject*) {
     lvc->reloadFromCore();
     if (!outcome.markerFound)
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
-    if (m_lists[ListKind::Comps].empty())
+    if (lists()[ListKind::Comps].empty())
         m_services.prompter.message(this, Message::info(kNoRepetitions));
     showTab(ListKind::Comps);
 }

@@ -16,24 +16,24 @@ Message createdMessage(const QString& chosen) {
     return Message::info(netlistCreatedText(fromQString(QFileInfo(chosen).fileName())));
 }
 
+// Asks for a netlist, converts it into FILE.net beside it and says so.
+void convertChosen(Tmain& main, void (*convert)(const std::string&, const std::string&)) {
+    auto chosen = main.od2.execute(main.services().prompter, &main);
+    if (!chosen)
+        return;
+    std::string input = pathFromQString(*chosen);
+    convert(input, netlistOutputPath(input));
+    main.services().prompter.message(&main, createdMessage(*chosen));
+}
+
 }  // namespace
 
 void Tmain::ConvertnetlistfromOrCADTangotoPCadTangoformat1Click(QObject*) {
-    auto chosen = od2.execute(m_services.prompter, this);
-    if (!chosen)
-        return;
-    std::string input = pathFromQString(*chosen);
-    convertTangoFile(input, netlistOutputPath(input));
-    m_services.prompter.message(this, createdMessage(*chosen));
+    convertChosen(*this, convertTangoFile);
 }
 
 void Tmain::mConvWireListToTangoClick(QObject*) {
-    auto chosen = od2.execute(m_services.prompter, this);
-    if (!chosen)
-        return;
-    std::string input = pathFromQString(*chosen);
-    convertWireListFile(input, netlistOutputPath(input));
-    m_services.prompter.message(this, createdMessage(*chosen));
+    convertChosen(*this, convertWireListFile);
 }
 
 }  // namespace lorvane

@@ -9,7 +9,7 @@
 namespace lorvane {
 
 void Tmain::Autoselect1Click(QObject*) {
-    autoSelect(m_lists[ListKind::Nets]);
+    autoSelect(lists()[ListKind::Nets]);
     lvn->showCoreSelection();
 }
 

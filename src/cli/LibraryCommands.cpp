@@ -1,8 +1,10 @@
 // lorvane-cli pinswap, unique and repeats: the library passes and the repeat
 // check over one P-CAD ASCII file.
+#include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 #include "core/Settings.h"
 #include "namelists/Scan.h"
 #include "tools/PinSwap.h"
@@ -11,64 +13,87 @@
 
 namespace lorvane::cli {
 
-int runPinSwap(const Args& args) {
-    std::string file;
-    if (!singleFile(args, file))
-        return kUsage;
-    return runReported([&] {
-        makeSwapableFile(file);
-        printResult(pinSwapDoneMessage(file).text);
-        return int(kDone);
-    });
+namespace {
+
+Exit runPinSwap(const std::string& file) {
+    makeSwapableFile(file);
+    printResult(pinSwapDoneMessage(file).text);
+    return Exit::Done;
 }
 
-int runUnique(const Args& args) {
-    std::string file;
-    if (!singleFile(args, file))
-        return kUsage;
-    std::optional<std::string> given = args.value("postfix");
+struct UniqueOptions {
+    std::string postfix;
+    CLI::Option* given = nullptr;  // --postfix
+    void declare(CLI::App& parser) { given = parser.add_option("--postfix", postfix); }
+};
+
+Exit runUnique(const std::string& file, const UniqueOptions& options) {
+    const std::string* given = options.given->count() ? &options.postfix : nullptr;
     if (given && !isPostfix(*given)) {
         std::cerr << "--postfix takes two capital letters A to Z\n";
-        return kUsage;
+        return Exit::Usage;
     }
-    return runReported([&] {
-        if (given) {
-            // A postfix given by hand stands outside the stored sequence.
-            makeUniqueFile(file, *given, nullptr);
-        } else {
-            Settings settings;
-            makeUniqueFile(file, nextPostfix(settings), &settings);
-        }
-        printResult(uniqueDoneMessage(file).text);
-        return int(kDone);
-    });
+    if (given) {
+        // A postfix given by hand stands outside the stored sequence.
+        makeUniqueFile(file, *given, nullptr);
+    } else {
+        Settings settings;
+        makeUniqueFile(file, nextPostfix(settings), &settings);
+    }
+    printResult(uniqueDoneMessage(file).text);
+    return Exit::Done;
 }
 
-int runRepeats(const Args& args) {
-    std::string file;
-    if (!singleFile(args, file))
-        return kUsage;
-    return runReported([&] {
-        NameList comps(ListKind::Comps);
-        RepeatOutcome outcome = findRepeatsInFile(file, comps);
-        if (!outcome.markerFound) {
-            printMessage(std::cerr, kNotPcadAscii);
-            return int(kRefused);
-        }
-        if (comps.empty()) {
-            printResult(kNoRepetitions);
-            return int(kDone);
-        }
-        std::string out;
-        for (const Entry& e : comps.entries()) {
-            out += std::to_string(e.line);
-            out += '\t';
-            out += e.oldName;
-            out += '\n';
-        }
-        writeResults(out);
-        return int(kDone);
-    });
+Exit runRepeats(const std::string& file) {
+    NameList comps(ListKind::Comps);
+    RepeatOutcome outcome = findRepeatsInFile(file, comps);
+    if (!outcome.markerFound) {
+        printMessage(std::cerr, kNotPcadAscii);
+        return Exit::Refused;
+    }
+    if (comps.empty()) {
+        printResult(kNoRepetitions);
+        return Exit::Done;
+    }
+    std::string out;
+    for (const Entry& e : comps.entries()) {
+        out += std::to_string(e.line);
+        out += '\t';
+        out += e.oldName;
+        out += '\n';
+    }
+    writeResults(out);
+    return Exit::Done;
 }
+
+}  // namespace
+
+const Command kPinSwapCommand = {
+    "pinswap",
+    "rebuild component pins with swap equivalences",
+    "usage: lorvane-cli pinswap FILE\n"
+    "Rebuilds every compPin line in part 1, gate class 1, numbered within its\n"
+    "component, and makes (numParts 0) one; the file is rewritten in place.\n",
+    [](CLI::App&) -> Run { return runPinSwap; },
+};
+
+const Command kUniqueCommand = {
+    "unique",
+    "append a postfix to every originalName",
+    "usage: lorvane-cli unique [--postfix XX] FILE\n"
+    "Appends a two-letter postfix to the originalName of every compDef and\n"
+    "rewrites the file in place. Without --postfix the next postfix of the\n"
+    "sequence the program keeps (AA ... ZZ) is used and stored.\n",
+    withOptions<UniqueOptions, runUnique>,
+};
+
+const Command kRepeatsCommand = {
+    "repeats",
+    "list reference designators placed more than once",
+    "usage: lorvane-cli repeats [--codepage N] FILE\n"
+    "Prints LINE<TAB>NAME for every pattern line whose reference designator\n"
+    "an earlier pattern line carried (compared without regard to case).\n",
+    [](CLI::App&) -> Run { return runRepeats; },
+};
 
 }  // namespace lorvane::cli

@@ -1,8 +1,7 @@
 // lorvane-cli tango FILE and lorvane-cli wirelist FILE: the two netlist
 // conversions, writing FILE.net exactly as the Tools menu does.
-#include <iostream>
-
-#include "cli/Cli.h"
+#include "cli/Commands.h"
+#include "cli/Output.h"
 #include "core/Text.h"
 #include "tools/TangoConversion.h"
 #include "tools/WireListConversion.h"
@@ -11,25 +10,33 @@ namespace lorvane::cli {
 
 namespace {
 
-int runConversion(const Args& args, void (*convert)(const std::string&, const std::string&)) {
-    std::string file;
-    if (!singleFile(args, file))
-        return kUsage;
-    return runReported([&] {
-        convert(file, netlistOutputPath(file));
-        printResult(netlistCreatedText(fileNamePart(file)));
-        return int(kDone);
-    });
+template <void (*convert)(const std::string&, const std::string&)>
+Exit runConversion(const std::string& file) {
+    convert(file, netlistOutputPath(file));
+    printResult(netlistCreatedText(fileNamePart(file)));
+    return Exit::Done;
 }
 
 }  // namespace
 
-int runTango(const Args& args) {
-    return runConversion(args, convertTangoFile);
-}
+const Command kTangoCommand = {
+    "tango",
+    "convert an OrCAD Tango netlist to P-CAD Tango",
+    "usage: lorvane-cli tango [--codepage N] FILE\n"
+    "Writes FILE.net: everything before the first \"[\" line dropped, each\n"
+    "component's footprint capitalised (by the code page) and put before\n"
+    "the value. Prints the message of the Tools menu.\n",
+    [](CLI::App&) -> Run { return runConversion<convertTangoFile>; },
+};
 
-int runWireList(const Args& args) {
-    return runConversion(args, convertWireListFile);
-}
+const Command kWireListCommand = {
+    "wirelist",
+    "convert an OrCAD \"Wire List\" netlist to P-CAD Tango",
+    "usage: lorvane-cli wirelist FILE\n"
+    "Checks the report section by section and writes FILE.net. The first\n"
+    "line that does not fit is reported on stderr (exit 2); the lines\n"
+    "written before it stay in FILE.net.\n",
+    [](CLI::App&) -> Run { return runConversion<convertWireListFile>; },
+};
 
 }  // namespace lorvane::cli

@@ -15,7 +15,7 @@ namespace lorvane {
 
 Codepage::Codepage(int id, const char32_t* toUnicode, const unsigned char* upper)
     : m_id(id), m_toUnicode(toUnicode), m_upper(upper) {
-    for (int b = 0; b < 256; ++b)
+    for (std::size_t b = 0; b < 256; ++b)
         m_reverse[b] = {toUnicode[b], static_cast<unsigned char>(b)};
     std::sort(m_reverse.begin(), m_reverse.end());
 }

@@ -88,7 +88,7 @@ std::uint64_t RangeHasher::finish() {
 ContentStamp stampOf(const fs::InputFile& file) {
     ContentStamp stamp;
     stamp.size = file.size();
-    constexpr long long kChunk = 16 * kBlock;
+    constexpr long long kChunk = 4 * kBlock;
     const long long chunks = (stamp.size + kChunk - 1) / kChunk;
     const unsigned threads = workerThreads();
     // A few contiguous runs of chunks per thread, each with one buffer.

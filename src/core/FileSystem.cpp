@@ -913,9 +913,9 @@ void copyMetadata(const InputFile& from, OutputFile& to) {
         // it a group of their own. A set-id bit without its owner or group
         // would hand the saver's rights to whoever runs the file.
         if (::fchown(to.m_fd, st.st_uid, st.st_gid) != 0) {
-            mode &= ~S_ISUID;
+            mode &= static_cast<mode_t>(~S_ISUID);
             if (::fchown(to.m_fd, static_cast<uid_t>(-1), st.st_gid) != 0)
-                mode &= ~S_ISGID;
+                mode &= static_cast<mode_t>(~S_ISGID);
         }
     }
 #ifdef __linux__

@@ -119,8 +119,11 @@ class InputFile {
 
   private:
     friend void copyMetadata(const InputFile& from, OutputFile& to);
-    int m_fd = -1;
+#ifdef _WIN32
     void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
     std::string m_path;
     long long m_position = 0;
     ReadObserver* m_observer = nullptr;
@@ -152,8 +155,11 @@ class OutputFile {
   private:
     OutputFile() = default;
     friend void copyMetadata(const InputFile& from, OutputFile& to);
-    int m_fd = -1;
+#ifdef _WIN32
     void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
     std::string m_path;
     long long m_written = 0;    // bytes handed to the system so far
     long long m_writeback = 0;  // bytes whose writeback to disk was started

@@ -113,25 +113,43 @@ struct Layout {
     std::optional<std::size_t> rootLineEnd;  // end of the root section's last line
 };
 
-Layout layoutOf(std::string_view text, std::string_view key) {
-    Layout layout;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        layout.bodyStart = 3;
+// Where the lines start: after a byte order mark, if there is one.
+std::size_t bodyStartOf(std::string_view text) {
+    return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+// Calls visit(line, inRoot, isEntry, pos) for every line: whether the line
+// is in the root section (a "[General]" header included), whether it is an
+// entry of the key there, and where the next line is looked for, which the
+// visitor may move on.
+template <class Visit>
+void forEachLine(std::string_view text, std::string_view key, Visit visit) {
     bool inRoot = true;
-    std::size_t pos = layout.bodyStart;
+    std::size_t pos = bodyStartOf(text);
     while (std::optional<Line> line = nextLine(text, pos)) {
         std::string_view content = text.substr(line->start, line->end - line->start);
+        bool isEntry = false;
         if (content.front() == '[') {
             std::size_t close = content.find(']');
             std::string_view name = content.substr(1, close == npos ? npos : close - 1);
             inRoot = equalsIgnoringAsciiCase(trimmed(name), "general");
-        } else if (inRoot && line->equals != npos &&
-                   trimmed(text.substr(line->start, line->equals - line->start)) == key) {
-            layout.lastEntry = line;
+        } else {
+            isEntry = inRoot && line->equals != npos &&
+                      trimmed(text.substr(line->start, line->equals - line->start)) == key;
         }
-        if (inRoot)
-            layout.rootLineEnd = line->end;
+        visit(*line, inRoot, isEntry, pos);
     }
+}
+
+Layout layoutOf(std::string_view text, std::string_view key) {
+    Layout layout;
+    layout.bodyStart = bodyStartOf(text);
+    forEachLine(text, key, [&](const Line& line, bool inRoot, bool isEntry, std::size_t&) {
+        if (isEntry)
+            layout.lastEntry = line;
+        if (inRoot)
+            layout.rootLineEnd = line.end;
+    });
     return layout;
 }
 
@@ -158,7 +176,7 @@ class Characters {
         for (std::size_t i = 0; i < bytes.size();) {
             auto lead = static_cast<unsigned char>(bytes[i]);
             std::size_t length = utf8Length(lead);
-            char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+            char32_t c = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
             bool valid = length > 0 && i + length <= bytes.size();
             for (std::size_t k = 1; valid && k < length; ++k) {
                 auto next = static_cast<unsigned char>(bytes[i + k]);
@@ -421,25 +439,17 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
 std::string withoutValue(std::string_view text, std::string_view key) {
     std::string out;
     std::size_t copied = 0;
-    bool inRoot = true;
-    std::size_t pos = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    while (std::optional<Line> line = nextLine(text, pos)) {
-        std::string_view content = text.substr(line->start, line->end - line->start);
-        if (content.front() == '[') {
-            std::size_t close = content.find(']');
-            std::string_view name = content.substr(1, close == npos ? npos : close - 1);
-            inRoot = equalsIgnoringAsciiCase(trimmed(name), "general");
-        } else if (inRoot && line->equals != npos &&
-                   trimmed(text.substr(line->start, line->equals - line->start)) == key) {
-            std::size_t end = line->end;
-            while (end < text.size() && !isLineBreak(text[end]))
-                ++end;
-            if (end < text.size())
-                end += text.compare(end, 2, "\r\n") == 0 ? 2u : 1u;
-            out.append(text.substr(copied, line->start - copied));
-            copied = pos = end;
-        }
-    }
+    forEachLine(text, key, [&](const Line& line, bool, bool isEntry, std::size_t& pos) {
+        if (!isEntry)
+            return;
+        std::size_t end = line.end;
+        while (end < text.size() && !isLineBreak(text[end]))
+            ++end;
+        if (end < text.size())
+            end += text.compare(end, 2, "\r\n") == 0 ? 2u : 1u;
+        out.append(text.substr(copied, line.start - copied));
+        copied = pos = end;
+    });
     out.append(text.substr(copied));
     return out;
 }

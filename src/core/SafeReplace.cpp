@@ -62,7 +62,7 @@ SafeReplace::~SafeReplace() {
     }
 }
 
-void SafeReplace::commit() {
+void SafeReplace::finish() {
     using Step = ReplaceError::Step;
     if (m_target.exists()) {
         try {
@@ -76,6 +76,10 @@ void SafeReplace::commit() {
     } catch (const IoError& e) {
         throw ReplaceError(Step::Write, e.what());
     }
+}
+
+void SafeReplace::putInPlace() {
+    using Step = ReplaceError::Step;
     // Whoever writes to the name without taking the lock is not overwritten
     // either: the file there must still be the one that was locked (or,
     // for a new file, nothing but a regular file that another save put there).
@@ -111,58 +115,72 @@ std::string SafeReplace::keep(const std::string& name) {
     return m_out->path();
 }
 
-void replaceFile(LockedFile& target, const ReplaceWording& wording,
-                 const std::function<void(fs::OutputFile&)>& write,
-                 const std::optional<std::string>& keepAs,
-                 const std::function<void()>& beforeReplace) {
+StagedReplace::StagedReplace(LockedFile& target, const ReplaceWording& wording,
+                             const std::function<void(fs::OutputFile&)>& write,
+                             const std::function<void()>& beforeReplace)
+    : m_wording(wording) {
     using Step = ReplaceError::Step;
-    const std::string& shown = wording.target;
-    auto show = [&](const std::string& path) {
-        return "\"" + (wording.fullPaths ? path : fileNamePart(path)) + "\"";
-    };
-    std::optional<SafeReplace> replace;
     try {
-        replace.emplace(target);
+        m_replace.emplace(target);
     } catch (const IoError& e) {
-        throw IoError("Cannot create a new file beside " + shown + ": " + e.what() + "\r" +
-                      wording.unchanged);
+        throw IoError("Cannot create a new file beside " + m_wording.target + ": " + e.what() +
+                      "\r" + m_wording.unchanged);
     }
-    const std::string notWritten = "The new text of " + shown + " could not be written: ";
     try {
-        write(replace->out());
+        write(m_replace->out());
     } catch (const IoError& e) {
-        throw IoError(notWritten + e.what() + "\r" + wording.unchanged);
+        throw IoError(notWritten(e.what()));
     }
     if (beforeReplace)
         beforeReplace();
     try {
-        replace->commit();
+        m_replace->finish();
     } catch (const ReplaceError& e) {
-        switch (e.step()) {
-            case Step::Create:
-            case Step::Write:
-                throw IoError(notWritten + e.what() + "\r" + wording.unchanged);
-            case Step::Metadata:
-                throw IoError("The new text of " + shown +
-                              " could not take over its permissions and attributes: " + e.what() +
-                              "\r" + wording.unchanged);
-            case Step::Moved:
-                throw IoError("File " + shown +
-                              " was replaced by another program during the save\rNothing was "
-                              "written");
-            case Step::Replace:
-                break;
+        if (e.step() == Step::Metadata) {
+            throw IoError("The new text of " + m_wording.target +
+                          " could not take over its permissions and attributes: " + e.what() +
+                          "\r" + m_wording.unchanged);
         }
+        throw IoError(notWritten(e.what()));
+    }
+}
+
+std::string StagedReplace::notWritten(const std::string& systemText) const {
+    return "The new text of " + m_wording.target + " could not be written: " + systemText + "\r" +
+           m_wording.unchanged;
+}
+
+void StagedReplace::commit(const std::optional<std::string>& keepAs) {
+    using Step = ReplaceError::Step;
+    const std::string& shown = m_wording.target;
+    try {
+        m_replace->putInPlace();
+    } catch (const ReplaceError& e) {
+        if (e.step() != Step::Replace) {
+            throw IoError("File " + shown +
+                          " was replaced by another program during the save\rNothing was "
+                          "written");
+        }
+        auto show = [&](const std::string& path) {
+            return "\"" + (m_wording.fullPaths ? path : fileNamePart(path)) + "\"";
+        };
         std::string text = "File " + shown + " could not be replaced: " + e.what() + "\r";
         if (keepAs) {
-            std::string kept = replace->keep(*keepAs);
+            std::string kept = m_replace->keep(*keepAs);
             text += "The rewritten text is kept in " + show(kept);
             if (kept != *keepAs)
                 text += ", as " + show(*keepAs) + " already exists";
             text += "\r";
         }
-        throw IoError(text + wording.unchanged);
+        throw IoError(text + m_wording.unchanged);
     }
+}
+
+void replaceFile(LockedFile& target, const ReplaceWording& wording,
+                 const std::function<void(fs::OutputFile&)>& write,
+                 const std::optional<std::string>& keepAs,
+                 const std::function<void()>& beforeReplace) {
+    StagedReplace(target, wording, write, beforeReplace).commit(keepAs);
 }
 
 }  // namespace lorvane

@@ -75,10 +75,17 @@ class SafeReplace {
     SafeReplace& operator=(const SafeReplace&) = delete;
 
     fs::OutputFile& out() { return *m_out; }
-    // Everything after the text is written: the target's metadata, sync,
-    // close, the rename onto the target, the sync of the folder. Throws
-    // ReplaceError; the target is then as it was.
-    void commit();
+    // Everything after the text is written: finish(), then putInPlace().
+    void commit() {
+        finish();
+        putInPlace();
+    }
+    // The target's metadata, sync, close: the new text is on disk in full.
+    // Throws ReplaceError (Metadata, Write).
+    void finish();
+    // After finish(): the rename onto the target, the sync of the folder.
+    // Throws ReplaceError (Moved, Replace); the target is then as it was.
+    void putInPlace();
     // After a commit that failed at the rename: the new text stays on
     // disk, under `name` when nothing stands there yet, else under the name
     // it was written to. Returns that name.
@@ -98,14 +105,34 @@ struct ReplaceWording {
     bool fullPaths = false;
 };
 
-// Writes a new text for `target` with `write` and puts it in the target's
-// place, calling `beforeReplace` (when given) once the text is written and
-// before anything is synced or replaced. Every I/O failure of the writing
-// and the replace becomes an IoError saying which step failed and that the
-// target is unchanged; when the rename fails and `keepAs` is given, the
-// text is kept (see SafeReplace::keep) and the message says where. Any other
-// exception of `write`, and any of `beforeReplace`, passes through; nothing
-// is then left on disk either.
+// The two halves of a replace with the user's texts: the new text of a
+// target written and synced beside it, then put in its place. Callers that
+// rewrite several files write each one's text before they replace any.
+class StagedReplace {
+  public:
+    // Writes the new text for `target` (which must outlive this object) with
+    // `write`, calls `beforeReplace` (when given) once the text is written,
+    // then gives the new file the target's metadata and syncs it. Every I/O
+    // failure becomes an IoError saying which step failed and that the
+    // target is unchanged. Any other exception of `write`, and any of
+    // `beforeReplace`, passes through. Nothing is left on disk on failure.
+    StagedReplace(LockedFile& target, const ReplaceWording& wording,
+                  const std::function<void(fs::OutputFile&)>& write,
+                  const std::function<void()>& beforeReplace = {});
+    // Puts the text in the target's place. Throws IoError; when the rename
+    // fails and `keepAs` is given, the text is kept (see SafeReplace::keep)
+    // and the message says where. Else the text goes with this object.
+    void commit(const std::optional<std::string>& keepAs = std::nullopt);
+
+  private:
+    std::string notWritten(const std::string& systemText) const;
+
+    ReplaceWording m_wording;
+    std::optional<SafeReplace> m_replace;
+};
+
+// Both halves at once: writes a new text for `target` with `write` and puts
+// it in the target's place, as StagedReplace describes.
 void replaceFile(LockedFile& target, const ReplaceWording& wording,
                  const std::function<void(fs::OutputFile&)>& write,
                  const std::optional<std::string>& keepAs = std::nullopt,

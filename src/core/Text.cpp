@@ -1,6 +1,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace lorvane {
@@ -56,6 +57,17 @@ KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_key
             it->keywords.push_back(i);
         }
     }
+    if (m_groups.size() >= kTailSlots / 2) {
+        m_fast = false;
+        return;
+    }
+    m_byTail.fill(-1);
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        std::size_t slot = tailSlot(m_groups[g].tail);
+        while (m_byTail[slot] >= 0)
+            slot = (slot + 1) % kTailSlots;
+        m_byTail[slot] = static_cast<std::int8_t>(g);
+    }
 }
 
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
@@ -91,8 +103,10 @@ KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quo
         }
         if (quoteEnd < 6 || q[-1] != ' ')
             continue;
-        std::uint32_t tail = load32(q - 5);
-        for (const Group& g : m_groups) {
+        const std::uint32_t tail = load32(q - 5);
+        for (std::size_t slot = tailSlot(tail); m_byTail[slot] >= 0;
+             slot = (slot + 1) % kTailSlots) {
+            const Group& g = m_groups[static_cast<std::size_t>(m_byTail[slot])];
             if (g.tail != tail)
                 continue;
             for (int i : g.keywords) {
@@ -103,6 +117,34 @@ KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quo
         }
     }
     return best;
+}
+
+std::optional<int> parseWholeNumber(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty())
+        return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
 }
 
 }  // namespace lorvane

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ long long PosFrom(std::string_view piece, std::string_view line, long long start
 // The file name part of a path: the text after the last separator
 // ("\\", ":" and, on this platform, "/"), or the whole path.
 std::string fileNamePart(std::string_view path);
+// A whole number as a prompt for one accepts it: optional blanks around an
+// optional sign and decimal digits, within the range of int.
+std::optional<int> parseWholeNumber(std::string_view text);
 
 // Where the double quotes of one line are: the keyword searches step from
 // quote to quote. A line read from a block looks them up in the block's
@@ -73,7 +77,9 @@ class KeywordSet {
     Match find(std::string_view line) const { return find(line, QuoteCursor(line)); }
     // The same with the quotes of the line already known.
     Match find(std::string_view line, const QuoteCursor& quotes) const;
-    std::string_view keyword(int index) const { return m_keywords[index]; }
+    std::string_view keyword(int index) const {
+        return m_keywords[static_cast<std::size_t>(index)];
+    }
     int size() const { return static_cast<int>(m_keywords.size()); }
 
   private:
@@ -86,6 +92,11 @@ class KeywordSet {
         std::vector<int> keywords;
     };
     std::vector<Group> m_groups;
+    // The groups by their tail, in open addressing: most quotes end no
+    // keyword, and are told so by one probe.
+    static constexpr std::size_t kTailSlots = 64;
+    static std::size_t tailSlot(std::uint32_t tail) { return (tail * 2654435761u) >> 26; }
+    std::array<std::int8_t, kTailSlots> m_byTail{};
     bool m_fast = true;
 };
 

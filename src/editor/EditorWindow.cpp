@@ -196,7 +196,7 @@ void Teform::saveUnder(const QString& path) {
 // The file goes into the control block by block; a file that cannot be
 // opened, or one whose reading fails halfway, leaves the text as it was.
 void Teform::loadLines(const QString& path) {
-    EditorFileReader reader(pathFromQString(path), fromQString(path), activeCodepage());
+    TextFileReader reader(pathFromQString(path), fromQString(path), activeCodepage());
     se1->loadText(reader.sizeHint(), [&reader] { return reader.next(); });
     m_lineBreak = reader.lineBreak();
     se1->setEolMode(eolModeFor(m_lineBreak));
@@ -204,7 +204,7 @@ void Teform::loadLines(const QString& path) {
 
 void Teform::saveLines(const QString& path) {
     std::string bytes = withLineBreaks(activeCodepage().fromUtf8(se1->utf8Text()), m_lineBreak);
-    writeEditorFile(pathFromQString(path), bytes, fromQString(path));
+    writeTextFile(pathFromQString(path), bytes, fromQString(path));
 }
 
 void Teform::setTopLine(int line) {

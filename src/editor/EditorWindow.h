@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "core/EditorLines.h"
+#include "core/TextFile.h"
 #include "editor/Finder.h"
 #include "ui/FileDialogs.h"
 #include "ui/WindowCommands.h"

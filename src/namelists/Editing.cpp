@@ -57,7 +57,7 @@ std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName
     std::array<std::unordered_multimap<std::string_view, std::size_t>, kListCount> rows;
     std::array<bool, kListCount> indexed{};
     for (const RenameByOldName& item : items) {
-        int k = static_cast<int>(item.list);
+        std::size_t k = listIndex(item.list);
         if (indexed[k])
             continue;
         indexed[k] = true;
@@ -67,12 +67,12 @@ std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName
             rows[k].emplace(entries[r].oldName, r);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (rows[static_cast<int>(items[i].list)].count(items[i].oldName) == 0)
+        if (rows[listIndex(items[i].list)].count(items[i].oldName) == 0)
             return i;
     }
     for (const RenameByOldName& item : items) {
         auto& entries = lists[item.list].entries();
-        auto [first, last] = rows[static_cast<int>(item.list)].equal_range(item.oldName);
+        auto [first, last] = rows[listIndex(item.list)].equal_range(item.oldName);
         for (auto it = first; it != last; ++it)
             entries[it->second].newName = item.newName;
     }

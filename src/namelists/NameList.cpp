@@ -10,10 +10,10 @@ constexpr std::array<std::string_view, kListCount> kTabs = {
 }  // namespace
 
 std::string_view listId(ListKind kind) {
-    return kIds[static_cast<int>(kind)];
+    return kIds[listIndex(kind)];
 }
 std::string_view tabCaption(ListKind kind) {
-    return kTabs[static_cast<int>(kind)];
+    return kTabs[listIndex(kind)];
 }
 
 bool listKindFromId(std::string_view id, ListKind& kind) {

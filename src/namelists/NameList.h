@@ -16,6 +16,10 @@ constexpr int kListCount = 7;
 constexpr std::array<ListKind, kListCount> kAllLists = {
     ListKind::Nets, ListKind::Comps, ListKind::CompDef, ListKind::PatternDef,
     ListKind::Pads, ListKind::Vias,  ListKind::Text};
+// The list's place in tab order, for arrays with one element per list.
+constexpr std::size_t listIndex(ListKind kind) {
+    return static_cast<std::size_t>(kind);
+}
 
 // "nets", "comps", "compdefs", "patterndefs", "pads", "vias", "text".
 std::string_view listId(ListKind kind);
@@ -66,8 +70,8 @@ class NameList {
 class NameLists {
   public:
     NameLists();
-    NameList& operator[](ListKind kind) { return m_lists[static_cast<int>(kind)]; }
-    const NameList& operator[](ListKind kind) const { return m_lists[static_cast<int>(kind)]; }
+    NameList& operator[](ListKind kind) { return m_lists[listIndex(kind)]; }
+    const NameList& operator[](ListKind kind) const { return m_lists[listIndex(kind)]; }
     // Removes every entry of all seven lists; keys and captions stay.
     void clearAll();
     std::size_t totalEntries() const;

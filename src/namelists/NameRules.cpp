@@ -12,8 +12,8 @@ namespace {
 // One look-up per byte: a paste checks every byte of every line.
 constexpr std::array<bool, 256> kForbidden = [] {
     std::array<bool, 256> table{};
-    for (unsigned char c : {'"', '\r', '\n', '\0', '\x1A'})
-        table[c] = true;
+    for (char c : {'"', '\r', '\n', '\0', '\x1A'})
+        table[static_cast<unsigned char>(c)] = true;
     return table;
 }();
 

@@ -1,21 +1,17 @@
 #include "namelists/Rewrite.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <exception>
-#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#include "core/Codepage.h"
-#include "core/Error.h"
 #include "core/Parallel.h"
-#include "core/SafeReplace.h"
 #include "core/Text.h"
-#include "namelists/NameRules.h"
 
 namespace lorvane {
 
@@ -32,10 +28,6 @@ const std::array<KeywordSet, kRewriteGroups>& groupKeywords() {
         KeywordSet{"textStyleDef \"", "textStyleRef \""},
     };
     return groups;
-}
-
-std::string quoted(const std::string& path) {
-    return "\"" + fileNamePart(path) + "\"";
 }
 
 // Rewrites the reader's next line into `out`, ended as the input's first
@@ -111,7 +103,7 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
         return !piece.ctrlZ;
     };
     const unsigned threads = workerThreads();
-    const std::size_t window = std::size_t(threads) * 3;
+    const std::size_t window = std::size_t(threads) * 2;
     std::vector<Piece> slots(window);
     std::mutex mutex;
     std::condition_variable changed;
@@ -197,85 +189,6 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
 
 }  // namespace
 
-std::uint64_t Renamings::hash(std::string_view name) {
-    // FNV-1a over the capitals, so that names equal but for case meet.
-    const Codepage& cp = activeCodepage();
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(cp.upper(c));
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
-    std::size_t mask = map.cells.size() - 1;
-    std::size_t i = static_cast<std::size_t>(h) & mask;
-    while (map.cells[i].item != 0)
-        i = (i + 1) & mask;
-    map.cells[i] = Slot{h, item};
-}
-
-Renamings::Renamings(const NameLists& lists) {
-    for (int g = 0; g < kRewriteGroups; ++g) {
-        // Sized once for all of the list's renamings: no table regrows.
-        const Entries& entries = lists[kRewriteLists[g]].entries();
-        std::size_t changed = static_cast<std::size_t>(std::count_if(
-            entries.begin(), entries.end(), [](const Entry& e) { return e.newName != e.oldName; }));
-        Map& map = m_maps[g];
-        map.items.reserve(changed);
-        std::size_t cells = 16;
-        while (cells < changed * 2 + 2)
-            cells *= 2;
-        map.cells.resize(cells);
-        for (const Entry& e : entries) {
-            if (e.newName != e.oldName)
-                add(g, e.oldName, e.newName);
-        }
-    }
-}
-
-void Renamings::add(int group, std::string_view oldName, std::string_view newName) {
-    if (find(group, oldName))
-        return;
-    Map& map = m_maps[group];
-    if ((map.items.size() + 1) * 2 > map.cells.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(16, map.cells.size() * 2));
-        old.swap(map.cells);
-        for (const Slot& s : old) {
-            if (s.item != 0)
-                place(map, s.hash, s.item);
-        }
-    }
-    map.items.emplace_back(std::string(oldName), std::string(newName));
-    place(map, hash(oldName), static_cast<std::uint32_t>(map.items.size()));
-}
-
-const std::string* Renamings::find(int group, std::string_view oldName) const {
-    const Map& map = m_maps[group];
-    if (map.items.empty())
-        return nullptr;
-    std::uint64_t h = hash(oldName);
-    std::size_t mask = map.cells.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
-        const Slot& s = map.cells[i];
-        if (s.item == 0)
-            return nullptr;
-        if (s.hash == h) {
-            const auto& item = map.items[s.item - 1];
-            if (caseEqual(item.first, oldName))
-                return &item.second;
-        }
-    }
-}
-
-std::size_t Renamings::size() const {
-    std::size_t n = 0;
-    for (const Map& m : m_maps)
-        n += m.items.size();
-    return n;
-}
-
 std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
                              const Renamings& renamings, LongText& scratch) {
     const auto& groups = groupKeywords();
@@ -288,7 +201,7 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
         // After a change the quotes are those of the new text.
         std::string_view text = changed ? std::string_view(scratch) : line;
         QuoteCursor q = changed ? QuoteCursor(text) : quotes;
-        KeywordSet::Match m = groups[g].find(text, q);
+        KeywordSet::Match m = groups[static_cast<std::size_t>(g)].find(text, q);
         if (!m.found())
             continue;
         std::size_t close = q.next(m.nameStart);
@@ -347,106 +260,6 @@ std::string rewriteText(std::string_view input, const Renamings& renamings) {
         out += lineEndBytes(in.lineEnd());
     }
     return out;
-}
-
-std::optional<EmptyName> findEmptyName(const NameLists& lists) {
-    for (ListKind kind : kAllLists) {
-        const auto& entries = lists[kind].entries();
-        for (std::size_t r = 0; r < entries.size(); ++r) {
-            if (entries[r].newName.empty())
-                return EmptyName{kind, r};
-        }
-    }
-    return std::nullopt;
-}
-
-std::string emptyNameMessage(std::size_t row) {
-    return "Error in line " + std::to_string(row + 1) + "\rEmpty names are not allowed";
-}
-
-void reduceToRenamings(NameLists& lists) {
-    for (ListKind kind : kAllLists) {
-        auto& entries = lists[kind].entries();
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const Entry& e) { return e.newName == e.oldName; }),
-                      entries.end());
-    }
-}
-
-std::string rewrittenPath(const std::string& path) {
-    return path + ".pcb";
-}
-
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
-                 const std::optional<ContentStamp>& loaded) {
-    // Definitions are listed for reference only; the rewrite never uses them.
-    lists[ListKind::PatternDef].clear();
-    lists[ListKind::CompDef].clear();
-    SaveOutcome outcome;
-    if (std::optional<EmptyName> empty = findEmptyName(lists)) {
-        outcome.emptyName = empty;
-        outcome.message = Message::error(emptyNameMessage(empty->row));
-        return outcome;
-    }
-    if (std::optional<ForbiddenName> bad = findForbiddenName(lists)) {
-        outcome.emptyName = EmptyName{bad->list, bad->row};
-        outcome.message = Message::error(forbiddenNameMessage(bad->row, bad->byte));
-        return outcome;
-    }
-    reduceToRenamings(lists);
-    const Renamings renamings(lists);
-
-    // Locked from here until the new text is in place: no other save can
-    // come between the check and the replace.
-    LockedFile source(path, {.followLinks = true, .mayBeMissing = true});
-    if (!source.exists()) {
-        if (!loaded)
-            throw IoError(fs::errorText(ENOENT));
-        throw IoError("File " + quoted(path) +
-                      " is no longer there\rIt was moved or deleted after it was loaded; "
-                      "nothing was written");
-    }
-    if (mode == SaveMode::Replace && source.file().readOnly()) {
-        throw IoError("File " + quoted(path) +
-                      " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
-                      "beside it");
-    }
-    // Only the bytes count: a file that was merely touched is still the one
-    // the lists were made from. The bytes are compared while the new text is
-    // written, on threads of their own, and before it replaces anything.
-    const IoError changed("File " + quoted(path) +
-                          " has changed since it was loaded\rNothing was written; load it "
-                          "again before saving");
-    if (loaded && source.file().size() != loaded->size)
-        throw changed;
-    std::future<ContentStamp> now;
-    if (loaded) {
-        now = std::async(std::launch::async | std::launch::deferred,
-                         [&source] { return stampOf(source.file()); });
-    }
-    auto check = [&] {
-        if (loaded && now.get() != *loaded)
-            throw changed;
-    };
-    auto write = [&](fs::OutputFile& out) {
-        LineWriter lines(out);
-        rewriteFile(source.path(), lines, renamings);
-        lines.flush();
-    };
-    const std::string unchanged = "File " + quoted(path) + " is unchanged";
-    if (mode == SaveMode::Copy) {
-        const std::string output = rewrittenPath(path);
-        // A second name of the loaded file is already locked, by `source`.
-        LockedFile target(
-            output,
-            {.followLinks = false, .mayBeMissing = true, .lock = !source.file().isAt(output)});
-        replaceFile(target, {quoted(output), unchanged}, write, std::nullopt, check);
-        outcome.message = Message::info("File " + quoted(output) + "\rwas created.");
-        return outcome;
-    }
-    replaceFile(source, {quoted(path), unchanged}, write, rewrittenPath(source.path()), check);
-    outcome.message = Message::info("File " + quoted(path) + "\rwas rewritten.");
-    return outcome;
 }
 
 }  // namespace lorvane

@@ -1,12 +1,18 @@
 #include "namelists/Scan.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/Error.h"
+#include "core/FileSystem.h"
 #include "core/Parallel.h"
 #include "core/Text.h"
+#include "namelists/SortOrder.h"
 
 namespace lorvane {
 
@@ -62,85 +68,327 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
 }
 
 // A large file is scanned in parts of two megabytes by several threads,
-// each part being the lines that start in its byte range. A part keeps its
-// names in one string; the entries are made from them afterwards, one list
-// per thread, in file order and with absolute line numbers. Small files and
-// inputs whose size is unknown are read in one pass.
+// each part being the lines that start in its byte range. Small files and
+// inputs whose size is unknown are read as one part.
 constexpr long long kPartBytes = 2 << 20;
 constexpr long long kMaxParts = 256;
 
-struct Part {
-    struct Name {
-        std::size_t offset, length;
-        int line;
-    };
-    std::string names;
-    std::array<std::vector<Name>, kListCount> found;
+std::size_t partCount(long long size, std::size_t parts) {
+    if (parts == 0 && workerThreads() > 1)
+        parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
+    return parts >= 2 && size > 0 ? parts : 1;
+}
+
+struct PartState {
     ScanOutcome outcome;
     std::uint64_t hash = 0;  // of the blocks that start in the part's range
     bool ctrlZ = false;
     std::exception_ptr error;
 };
 
-ScanOutcome scanInParts(const std::string& path, long long size, std::size_t count,
-                        NameLists& lists, bool stamp) {
-    std::vector<Part> parts(count);
+// Scans `count` parts side by side: found(k, list, name, line) for every
+// declaration of part k, its line counted from 1 at the part's start, then
+// done(k) on the same thread. The outcome covers everything up to the first part that failed, met a
+// Ctrl+Z or found no marker, that part included; what lies after it was never input. The error of
+// that part, if any, goes to `error`; `partLines` gets the lines before each part that counts.
+template <typename Found, typename Done>
+ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, bool stamp,
+                      Found found, Done done, std::vector<int>& partLines,
+                      std::exception_ptr& error) {
+    std::vector<PartState> states(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
-        Part& part = parts[k];
+        PartState& part = states[k];
         try {
-            const long long from = partStart(size, k, count), to = partStart(size, k + 1, count);
+            const long long from = count == 1 ? 0 : partStart(size, k, count);
+            const long long to = count == 1 ? -1 : partStart(size, k + 1, count);
             std::optional<RangeHasher> hasher;
             if (stamp)
                 hasher.emplace(from, to);
             LineReader reader(path, from, to, hasher ? &*hasher : nullptr);
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
-                    part.found[static_cast<int>(list)].push_back(
-                        {part.names.size(), name.size(), line});
-                    part.names.append(name);
+                    found(k, list, name, line);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
             if (hasher)
                 part.hash = hasher->finish();
+            done(k);
         } catch (...) {
             part.error = std::current_exception();
         }
     });
-    // Everything up to the first part that failed, met a Ctrl+Z or found no
-    // marker counts, that part included; what lies after it was never input.
     ScanOutcome outcome;
-    std::vector<int> firstLine;
+    partLines.clear();
     std::size_t used = 0;
     while (used < count) {
-        const Part& p = parts[used++];
-        firstLine.push_back(outcome.lines);
+        const PartState& p = states[used++];
+        partLines.push_back(outcome.lines);
         outcome.lines += p.outcome.lines;
         outcome.markerFound = outcome.markerFound && p.outcome.markerFound;
         if (p.error || p.ctrlZ || !p.outcome.markerFound)
             break;
     }
-    forEachInParallel(kListCount, workerThreads(), [&](std::size_t list) {
-        NameList& into = lists[kAllLists[list]];
-        std::size_t total = into.size();
-        for (std::size_t k = 0; k < used; ++k)
-            total += parts[k].found[list].size();
-        into.entries().reserve(total);
-        for (std::size_t k = 0; k < used; ++k) {
-            std::string_view names = parts[k].names;
-            for (const Part::Name& n : parts[k].found[list])
-                into.append(names.substr(n.offset, n.length), firstLine[k] + n.line);
-        }
-    });
-    if (parts[used - 1].error)
-        std::rethrow_exception(parts[used - 1].error);
-    ContentStamp content{size, 0};
-    for (const Part& p : parts) {
-        if (p.error)
-            std::rethrow_exception(p.error);
+    error = states[used - 1].error;
+    ContentStamp content{0, 0};
+    for (const PartState& p : states) {
+        if (p.error && !error)
+            error = p.error;
         content.hash += p.hash;
     }
-    if (stamp)
+    content.size = size;
+    if (stamp && !error)
         outcome.content = content;
+    return outcome;
+}
+
+// What the parts found, kept until the lists are made from it: each part
+// holds its names in one string and, per list, where each name lies.
+struct Findings {
+    // Packed: a big board's lists hold millions of these.
+#pragma pack(push, 4)
+    struct Name {
+        std::uint64_t prefix;  // prefixKey of the name
+        std::uint32_t offset;
+        std::uint32_t length;
+        int line;  // absolute once the parts are scanned
+    };
+#pragma pack(pop)
+    struct Part {
+        std::string names;
+        std::array<std::vector<Name>, kListCount> lists;
+        std::string_view name(const Name& n) const { return {names.data() + n.offset, n.length}; }
+    };
+    std::vector<Part> parts;
+};
+
+// The order of a list by `key`: by name as the key says (0: none), equal
+// names by line.
+bool before(const Findings::Part& pa, const Findings::Name& a, const Findings::Part& pb,
+            const Findings::Name& b, int key) {
+    if (key != 0) {
+        if (a.prefix != b.prefix)
+            return (a.prefix < b.prefix) == (key > 0);
+        int r = compareNames(pa.name(a), pb.name(b));
+        if (r != 0)
+            return (r < 0) == (key > 0);
+    }
+    return a.line < b.line;
+}
+
+// Scans the file into `found`, with absolute line numbers, each part's
+// names of a list ordered by keys[list] (0: file order), the parts after
+// the last that counts dropped.
+ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
+                      const std::array<int, kListCount>& keys, Findings& found,
+                      std::exception_ptr& error) {
+    long long size;
+    {
+        fs::InputFile probe(path);
+        size = probe.size();
+    }
+    const std::size_t count = partCount(size, parts);
+    found.parts.assign(count, {});
+    std::vector<int> partLines;
+    ScanOutcome outcome = scanParts(
+        path, size, count, stamp,
+        [&](std::size_t k, ListKind list, std::string_view name, int line) {
+            Findings::Part& part = found.parts[k];
+            if (part.names.size() + name.size() > UINT32_MAX)
+                throw FormatError("File \"" + fileNamePart(path) +
+                                  "\" holds names too long to list");
+            part.lists[listIndex(list)].push_back({prefixKey(name),
+                                                   static_cast<std::uint32_t>(part.names.size()),
+                                                   static_cast<std::uint32_t>(name.size()), line});
+            part.names.append(name);
+        },
+        [&](std::size_t k) {
+            // Each part puts its names in order on its own, and gives back
+            // the room its arrays grew into, while the others are read.
+            Findings::Part& part = found.parts[k];
+            for (std::size_t l = 0; l < kAllLists.size(); ++l) {
+                auto& names = part.lists[l];
+                names.shrink_to_fit();
+                if (keys[l] != 0) {
+                    std::sort(names.begin(), names.end(),
+                              [&](const Findings::Name& a, const Findings::Name& b) {
+                                  return before(part, a, part, b, keys[l]);
+                              });
+                }
+            }
+            part.names.shrink_to_fit();
+        },
+        partLines, error);
+    found.parts.resize(partLines.size());
+    forEachInParallel(found.parts.size(), workerThreads(), [&](std::size_t k) {
+        for (auto& names : found.parts[k].lists) {
+            for (Findings::Name& n : names)
+                n.line += partLines[k];
+        }
+    });
+    return outcome;
+}
+
+// One list of what was found in its order: every part's run merged, cut
+// into pieces that can be visited side by side.
+class MergedList {
+  public:
+    MergedList(const Findings& found, std::size_t list, int key)
+        : m_found(found), m_list(list), m_key(key) {
+        const std::size_t runs = found.parts.size();
+        for (const Findings::Part& p : found.parts)
+            m_size += p.lists[list].size();
+        const std::size_t pieces = std::clamp<std::size_t>(m_size / kPieceEntries, 1, kMaxPieces);
+        // Splitters from a sample of every run; each run is cut where they fall.
+        std::vector<Ref> sample;
+        const std::size_t stride = std::max<std::size_t>(1, m_size / (pieces * 16));
+        for (std::size_t k = 0; k < runs; ++k) {
+            for (std::size_t i = stride / 2; i < run(k).size(); i += stride)
+                sample.push_back({k, i});
+        }
+        std::sort(sample.begin(), sample.end(),
+                  [&](const Ref& a, const Ref& b) { return less(a, b); });
+        m_cuts.assign((pieces + 1) * runs, 0);
+        for (std::size_t p = 1; p < pieces; ++p) {
+            const Ref splitter = sample.empty() ? Ref{0, 0} : sample[p * sample.size() / pieces];
+            for (std::size_t k = 0; k < runs; ++k) {
+                std::size_t lo = 0, hi = run(k).size();
+                while (lo < hi) {
+                    std::size_t mid = (lo + hi) / 2;
+                    if (less(Ref{k, mid}, splitter))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                m_cuts[p * runs + k] = sample.empty() ? 0 : lo;
+            }
+        }
+        for (std::size_t k = 0; k < runs; ++k)
+            m_cuts[pieces * runs + k] = run(k).size();
+        m_starts.assign(pieces + 1, 0);
+        for (std::size_t p = 1; p <= pieces; ++p) {
+            std::size_t n = 0;
+            for (std::size_t k = 0; k < runs; ++k)
+                n += m_cuts[p * runs + k];
+            m_starts[p] = n;
+        }
+    }
+
+    std::size_t size() const { return m_size; }
+    std::size_t pieces() const { return m_starts.size() - 1; }
+    // Where piece p starts in the list's order.
+    std::size_t pieceStart(std::size_t p) const { return m_starts[p]; }
+
+    // visit(name, line) for each entry of piece p, in order.
+    template <typename Visit>
+    void visit(std::size_t p, Visit visit) const {
+        const std::size_t runs = m_found.parts.size();
+        struct Cursor {
+            std::size_t run, at, end;
+        };
+        std::vector<Cursor> heap;
+        for (std::size_t k = 0; k < runs; ++k) {
+            std::size_t from = m_cuts[p * runs + k], to = m_cuts[(p + 1) * runs + k];
+            if (from < to)
+                heap.push_back({k, from, to});
+        }
+        // A min-heap on each cursor's next entry.
+        auto after = [&](const Cursor& a, const Cursor& b) {
+            return less(Ref{b.run, b.at}, Ref{a.run, a.at});
+        };
+        std::make_heap(heap.begin(), heap.end(), after);
+        while (!heap.empty()) {
+            Cursor& top = heap.front();
+            const Findings::Part& part = m_found.parts[top.run];
+            const Findings::Name& n = part.lists[m_list][top.at];
+            visit(part.name(n), n.line);
+            if (heap.size() == 1) {
+                // The last run left goes on in its own order.
+                for (std::size_t i = top.at + 1; i < top.end; ++i) {
+                    const Findings::Name& m = part.lists[m_list][i];
+                    visit(part.name(m), m.line);
+                }
+                return;
+            }
+            std::pop_heap(heap.begin(), heap.end(), after);
+            if (++heap.back().at < heap.back().end)
+                std::push_heap(heap.begin(), heap.end(), after);
+            else
+                heap.pop_back();
+        }
+    }
+
+  private:
+    static constexpr std::size_t kPieceEntries = 8192;
+    static constexpr std::size_t kMaxPieces = 4096;
+    struct Ref {
+        std::size_t run, at;
+    };
+    const std::vector<Findings::Name>& run(std::size_t k) const {
+        return m_found.parts[k].lists[m_list];
+    }
+    // The order of the list: by name as the key says, equal names by line.
+    bool less(const Ref& a, const Ref& b) const {
+        return before(m_found.parts[a.run], run(a.run)[a.at], m_found.parts[b.run],
+                      run(b.run)[b.at], m_key);
+    }
+
+    const Findings& m_found;
+    std::size_t m_list;
+    int m_key;
+    std::size_t m_size = 0;
+    std::vector<std::size_t> m_cuts;  // per piece boundary, per run
+    std::vector<std::size_t> m_starts;
+};
+
+// Appends what was found to the lists, each in the order of keys[list].
+void fillLists(const Findings& found, const std::array<int, kListCount>& keys, NameLists& lists) {
+    struct Task {
+        std::size_t list;
+        std::size_t piece;
+    };
+    std::vector<std::unique_ptr<MergedList>> merged;
+    std::vector<Task> tasks;
+    std::array<std::size_t, kListCount> before{};
+    for (std::size_t l = 0; l < kAllLists.size(); ++l) {
+        merged.push_back(std::make_unique<MergedList>(found, l, keys[l]));
+        for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
+            tasks.push_back({l, p});
+    }
+    // The entries are made by the threads that fill them, so that their
+    // memory is first touched side by side.
+    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+        Entries& entries = lists[kAllLists[l]].entries();
+        before[l] = entries.size();
+        entries.resize(before[l] + merged[l]->size());
+    });
+    forEachInParallel(tasks.size(), workerThreads(), [&](std::size_t t) {
+        const MergedList& list = *merged[tasks[t].list];
+        Entries& entries = lists[kAllLists[tasks[t].list]].entries();
+        std::size_t at = before[tasks[t].list] + list.pieceStart(tasks[t].piece);
+        list.visit(tasks[t].piece, [&](std::string_view name, int line) {
+            Entry& e = entries[at++];
+            e.oldName.assign(name.data(), name.size());
+            e.newName = e.oldName;
+            e.line = line;
+        });
+    });
+}
+
+std::array<int, kListCount> keysOf(const NameLists& lists) {
+    std::array<int, kListCount> keys{};
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
+        keys[l] = lists[kAllLists[l]].tag;
+    return keys;
+}
+
+ScanOutcome scanIntoLists(const std::string& path, NameLists& lists, std::size_t parts, bool stamp,
+                          const std::array<int, kListCount>& keys) {
+    Findings found;
+    std::exception_ptr error;
+    ScanOutcome outcome = scanFound(path, parts, stamp, keys, found, error);
+    fillLists(found, keys, lists);
+    if (error)
+        std::rethrow_exception(error);
     return outcome;
 }
 
@@ -153,16 +401,60 @@ ScanOutcome scan(LineReader& reader, NameLists& lists) {
 }
 
 ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts, bool stamp) {
-    RangeHasher whole(0, -1);
-    LineReader reader(path, stamp ? &whole : nullptr);
-    long long size = reader.size();
-    if (parts == 0 && workerThreads() > 1)
-        parts = static_cast<std::size_t>(std::min(size / kPartBytes, kMaxParts));
-    if (parts >= 2 && size > 0)
-        return scanInParts(path, size, parts, lists, stamp);
-    ScanOutcome outcome = scan(reader, lists);
-    if (stamp)
-        outcome.content = ContentStamp{size, whole.finish()};
+    return scanIntoLists(path, lists, parts, stamp, {});
+}
+
+ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp, std::size_t parts) {
+    lists.clearAll();
+    return scanIntoLists(path, lists, parts, stamp, keysOf(lists));
+}
+
+ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
+                            const std::function<void(std::string_view)>& write) {
+    std::array<int, kListCount> keys;
+    keys.fill(key);
+    Findings found;
+    std::exception_ptr error;
+    ScanOutcome outcome = scanFound(path, 0, false, keys, found, error);
+    if (error)
+        std::rethrow_exception(error);
+    if (!outcome.markerFound)
+        return outcome;
+    // A piece per thread is made at a time, then the pieces are written in
+    // order.
+    const std::size_t window = workerThreads();
+    std::vector<std::string> texts(window);
+    for (std::size_t l = 0; l < kAllLists.size(); ++l) {
+        const MergedList list(found, l, key);
+        const ListKind kind = kAllLists[l];
+        for (std::size_t first = 0; first < list.pieces(); first += window) {
+            const std::size_t n = std::min(window, list.pieces() - first);
+            forEachInParallel(n, workerThreads(), [&](std::size_t i) {
+                std::string& text = texts[i];
+                text.clear();
+                list.visit(first + i, [&](std::string_view name, int line) {
+                    format(text, kind, name, line);
+                });
+            });
+            for (std::size_t i = 0; i < n; ++i)
+                write(texts[i]);
+        }
+    }
+    return outcome;
+}
+
+ScanOutcome scanDeclarations(const std::string& path, bool stamp, const DeclarationSink& found,
+                             std::vector<int>& partLines) {
+    long long size;
+    {
+        fs::InputFile probe(path);
+        size = probe.size();
+    }
+    std::exception_ptr error;
+    ScanOutcome outcome = scanParts(
+        path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines, error);
+    if (error)
+        std::rethrow_exception(error);
     return outcome;
 }
 

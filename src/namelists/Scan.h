@@ -1,8 +1,12 @@
 #pragma once
 // Collects the names a P-CAD ASCII file declares into the seven lists.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/ContentStamp.h"
 #include "core/LineReader.h"
@@ -27,6 +31,35 @@ ScanOutcome scan(LineReader& reader, NameLists& lists);
 // only a save needs.
 ScanOutcome scanFile(const std::string& path, NameLists& lists, std::size_t parts = 0,
                      bool stamp = true);
+
+// The same into lists that are emptied first, each list in the order its
+// sort key gives (see sortList), as if sorted after the scan; entries found
+// before an I/O error stay, in that order.
+ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp = true,
+                     std::size_t parts = 0);
+
+// The entries of every list, lists in tab order, each list ordered by the
+// sort key `key` (1, -1, 2 or -2; new names are the old ones here), handed
+// to `format`, which adds their text to a piece. Pieces are made side by
+// side and given to `write` in order, a few at a time, so that the whole
+// text is never held. Nothing is written for a file that lacks the marker
+// or fails to be read (the failure is thrown). Without a content stamp.
+using EntryFormat =
+    std::function<void(std::string& piece, ListKind list, std::string_view name, int line)>;
+ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
+                            const std::function<void(std::string_view)>& write);
+
+// The declarations of the file, handed to found(part, list, name, line) on
+// the threads that read the file's parts side by side; `line` counts from
+// 1 at the part's first line. The line where each part starts, less one,
+// goes into partLines (the part's first line is partLines[part] + 1), for
+// the parts up to the last one read: one that failed, met a Ctrl+Z or found
+// no marker ends the input. The declarations of parts after it may have
+// been handed over too and are to be ignored.
+using DeclarationSink =
+    std::function<void(std::size_t part, ListKind list, std::string_view name, int line)>;
+ScanOutcome scanDeclarations(const std::string& path, bool stamp, const DeclarationSink& found,
+                             std::vector<int>& partLines);
 
 // The scan's keywords in the order they are tried, and the list of each.
 ListKind scanKeywordList(int index);

@@ -40,9 +40,8 @@ unsigned char fold(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - 32 : c;
 }
 
-// The first eight folded bytes as one number, zero padded: ordering by it
-// agrees with compareNames wherever it differs, so the full comparison runs
-// only on ties.
+}  // namespace
+
 std::uint64_t prefixKey(std::string_view name) {
     std::uint64_t key = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -52,8 +51,6 @@ std::uint64_t prefixKey(std::string_view name) {
     }
     return key;
 }
-
-}  // namespace
 
 void sortList(NameList& list) {
     int key = list.tag;
@@ -75,10 +72,10 @@ void sortList(NameList& list) {
     // A stable radix sort on the prefixes: equal names keep their order.
     std::array<std::array<std::size_t, 256>, 8> counts{};
     for (const Item& item : items) {
-        for (int b = 0; b < 8; ++b)
+        for (std::size_t b = 0; b < 8; ++b)
             ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
     }
-    for (int b = 0; b < 8; ++b) {
+    for (std::size_t b = 0; b < 8; ++b) {
         auto& c = counts[b];
         if (std::any_of(c.begin(), c.end(), [n](std::size_t v) { return v == n; }))
             continue;
@@ -102,7 +99,8 @@ void sortList(NameList& list) {
         while (j < n && items[j].prefix == items[i].prefix)
             ++j;
         if (j - i > 1)
-            std::stable_sort(items.begin() + i, items.begin() + j, fullLess);
+            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(i),
+                             items.begin() + static_cast<std::ptrdiff_t>(j), fullLess);
         i = j;
     }
     // Gather the entries in their new order. The reads go all over the list;
@@ -128,7 +126,7 @@ void sortAll(NameLists& lists) {
 
 void columnClick(NameList& list, int column) {
     if (list.tag != 0) {
-        std::string& marked = list.captions[std::abs(list.tag) - 1];
+        std::string& marked = list.captions[static_cast<std::size_t>(std::abs(list.tag) - 1)];
         marked.resize(marked.size() >= 4 ? marked.size() - 4 : 0);
     }
     if (column + 1 == std::abs(list.tag)) {
@@ -137,7 +135,7 @@ void columnClick(NameList& list, int column) {
         list.tag = column + 1;
     }
     sortList(list);
-    list.captions[column] += list.tag > 0 ? " [+]" : " [-]";
+    list.captions[static_cast<std::size_t>(column)] += list.tag > 0 ? " [+]" : " [-]";
 }
 
 }  // namespace lorvane

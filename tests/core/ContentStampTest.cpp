@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/Error.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
 

@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "core/Codepage.h"
-#include "core/EditorLines.h"
-#include "namelists/Rewrite.h"
+#include "core/TextFile.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/FaultPlan.h"
 #include "support/TestSupport.h"
@@ -69,7 +69,7 @@ const Writer kInPlaceWriters[] = {
     {"Save", [](const std::string& p) { saveBoard(p, SaveMode::Replace); }},
     {"PinSwap", [](const std::string& p) { makeSwapableFile(p); }},
     {"Unique", [](const std::string& p) { makeUniqueFile(p, "AA", nullptr); }},
-    {"Editor", [](const std::string& p) { writeEditorFile(p, "edited\r\n", "lib.lia"); }},
+    {"Editor", [](const std::string& p) { writeTextFile(p, "edited\r\n", "lib.lia"); }},
 };
 const Writer kCopy = {"SaveACopy", [](const std::string& p) { saveBoard(p, SaveMode::Copy); },
                       true};
@@ -326,7 +326,7 @@ TEST_P(EveryWriter, AFullDiskLeavesTheOldFileWhole) {
     const std::string editorText(160 * 1024, 'e');
     try {
         if (std::string(w.name) == "Editor")
-            writeEditorFile(path, editorText, "lib.lia");
+            writeTextFile(path, editorText, "lib.lia");
         else
             w.run(path);
         ADD_FAILURE() << "the full disk went unnoticed";
@@ -377,7 +377,7 @@ TEST(SafeReplace, ReadersRefuseWhatIsNotARegularFile) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.path);
         }
         try {
-            EditorFileReader reader(c.path, c.path, activeCodepage());
+            TextFileReader reader(c.path, c.path, activeCodepage());
             ADD_FAILURE() << "read for the editor";
         } catch (const IoError& e) {
             EXPECT_EQ(std::string(e.what()), "Cannot open file " + c.path);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EditorLines.h"
 #include "core/Error.h"
+#include "core/TextFile.h"
 #include "editor/EditorHarness.h"
 #include "editor/EditorWindow.h"
 #include "platform/QtText.h"
@@ -166,7 +166,7 @@ TEST(EditorLoad, TheNewDocumentHasTheOldOnesSettings) {
 TEST(EditorLoad, BlockEdgesOfTheFileLeaveNoTrace) {
     test::CodepageScope cp(1251);
     EditorHarness h;
-    const std::size_t block = EditorFileReader::kBlockSize;
+    const std::size_t block = TextFileReader::kBlockSize;
     std::string bytes(3 * block + 100, 'x');
     for (std::size_t i = 38; i + 1 < bytes.size(); i += 40)
         bytes.replace(i, 2, "\r\n");

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "core/Codepage.h"
-#include "core/EditorLines.h"
+#include "core/TextFile.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace lorvane;

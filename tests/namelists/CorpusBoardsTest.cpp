@@ -7,7 +7,7 @@
 #include <map>
 
 #include "core/Codepage.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "namelists/Editing.h"
 #include "namelists/Exchange.h"
 #include "namelists/Renaming.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {

@@ -9,6 +9,7 @@
 
 #include "core/Error.h"
 #include "namelists/Selection.h"
+#include "namelists/SortOrder.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -95,6 +96,64 @@ TEST(Scan, PartsGiveTheListsOfOnePass) {
             EXPECT_EQ(got.markerFound, expected.markerFound) << round << "/" << parts;
             EXPECT_EQ(allEntries(lists), allEntries(once)) << round << "/" << parts;
         }
+    }
+}
+
+TEST(Scan, LoadingOrdersEachListAsSortingAfterTheScanDoes) {
+    // Names equal but for letter case, prefixes of one another, sharing
+    // their first eight bytes, bytes beyond ASCII; every sort key.
+    const char* names[] = {"a",     "A",     "ab", "AB", "abcdefgh1", "ABCDEFGH2", "abcdefgh",
+                           "\xE0x", "\xC0x", "",   "b",  "B1",        "b1"};
+    const char* keywords[] = {"(net \"", "(compInst \"", "(padStyleDef \"", "(viaStyleDef \""};
+    std::mt19937 rng(7);
+    test::TempDir dir;
+    for (int round = 0; round < 6; ++round) {
+        std::string text = "ACCEL_ASCII\r\n";
+        while (text.size() < 30000) {
+            text += keywords[rng() % std::size(keywords)];
+            text += names[rng() % std::size(names)];
+            text += rng() % 3 ? "\"\r\n" : "\" (node \"U1\")\n";
+        }
+        std::string path = dir.write("board.pcb", text);
+        const int keys[] = {0, 1, -1, 2, -2};
+        for (std::size_t parts : {1u, 3u, 64u}) {
+            NameLists sorted, loaded;
+            for (int l = 0; l < kListCount; ++l) {
+                sorted[kAllLists[l]].tag = keys[(l + round) % 5];
+                loaded[kAllLists[l]].tag = keys[(l + round) % 5];
+            }
+            loaded[ListKind::Nets].append("left from before", 1);
+            scanFile(path, sorted, parts);
+            sortAll(sorted);
+            ScanOutcome got = loadFile(path, loaded, true, parts);
+            ASSERT_TRUE(got.content.has_value());
+            EXPECT_EQ(allEntries(loaded), allEntries(sorted)) << round << "/" << parts;
+        }
+        // The CLI's order: old name ascending in every list.
+        NameLists byOld;
+        for (ListKind k : kAllLists)
+            byOld[k].tag = 2;
+        loadFile(path, byOld);
+        std::string expected;
+        for (ListKind k : kAllLists) {
+            for (const Entry& e : byOld[k].entries())
+                expected +=
+                    std::string(listId(k)) + " " + std::to_string(e.line) + " " + e.oldName + "\n";
+        }
+        std::string written;
+        std::size_t writes = 0;
+        scanFileInOrder(
+            path, 2,
+            [](std::string& out, ListKind k, std::string_view name, int line) {
+                out += std::string(listId(k)) + " " + std::to_string(line) + " ";
+                out += name;
+                out += "\n";
+            },
+            [&](std::string_view piece) {
+                written += piece;
+                ++writes;
+            });
+        EXPECT_EQ(written, expected) << round;
     }
 }
 

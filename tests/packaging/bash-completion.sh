@@ -55,6 +55,9 @@ wirelist |d.net sub
 pinswap |c.lia sub
 unique --postfix AB |c.lia sub
 rename a.pcb --map |a.pcb b.SCH c.lia d.net e.txt sub
+scan -- |a.pcb b.SCH c.lia sub
+scan -- --c|
+pinswap -- --codepage |c.lia sub
 CASES
 
 # Nothing offers the program's version after a command.

@@ -3,9 +3,12 @@
 // write-side file operation of a command fail, and on exit writes the
 // operations the command performed to a file, one name a line.
 //   LORVANE_TEST_FAULTS="K PATH"   K from 1, or 0 to fail none
+//   LORVANE_TEST_BUG=1             the first write throws std::logic_error,
+//                                  as a bug of the program would
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "support/FaultPlan.h"
@@ -15,6 +18,16 @@ namespace {
 class EnvironmentFaultPlan {
   public:
     EnvironmentFaultPlan() {
+        if (std::getenv("LORVANE_TEST_BUG")) {
+            lorvane::fs::setFaultHook([thrown = false](lorvane::fs::Op op) mutable {
+                if (op == lorvane::fs::Op::Write && !thrown) {
+                    thrown = true;
+                    throw std::logic_error("a test stands in for a bug");
+                }
+                return false;
+            });
+            return;
+        }
         const char* spec = std::getenv("LORVANE_TEST_FAULTS");
         if (!spec)
             return;

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/Error.h"
-#include "namelists/Rewrite.h"
+#include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
 #include "tools/PinSwap.h"

@@ -1,56 +1,22 @@
-#include "cli/Cli.h"
+#include "cli/Output.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #ifdef _WIN32
+#include <io.h>
 #include <stdlib.h>
 #include <windows.h>
 #endif
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
-#include "namelists/Scan.h"
-#include "namelists/SortOrder.h"
 
 namespace lorvane::cli {
-
-Args::Args(const std::vector<std::string>& words, const std::vector<std::string>& valueOptions,
-           const std::vector<std::string>& flags) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        if (w.size() > 2 && w.compare(0, 2, "--") == 0) {
-            std::string name = w.substr(2);
-            if (std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end()) {
-                if (i + 1 >= words.size()) {
-                    m_error = "option " + w + " needs a value";
-                    return;
-                }
-                m_values[name] = words[++i];
-            } else if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
-                m_flags.push_back(name);
-            } else {
-                m_error = "unknown option " + w;
-                return;
-            }
-        } else {
-            m_positional.push_back(w);
-        }
-    }
-}
-
-bool Args::flag(const std::string& name) const {
-    return std::find(m_flags.begin(), m_flags.end(), name) != m_flags.end();
-}
-
-std::optional<std::string> Args::value(const std::string& name) const {
-    auto it = m_values.find(name);
-    if (it == m_values.end())
-        return std::nullopt;
-    return it->second;
-}
 
 namespace {
 
@@ -78,13 +44,17 @@ void clearWriteError() {
     errno = 0;
 #ifdef _WIN32
     _doserrno = 0;
+    // The library takes the system's last error even where the system
+    // named none; one left from reading the input would stand in for it.
+    SetLastError(ERROR_SUCCESS);
 #endif
 }
 
 // The error number of a write to stdout that just failed. Windows' C
 // library gives EINVAL for a pipe whose reader has gone, and for a write the
 // system took only in part without naming an error, which is what a full
-// disk does; the system's own error, kept in _doserrno, tells them apart.
+// disk does. The system's own error, kept in _doserrno, tells them apart
+// where it names one; where it does not (wine), what stdout is decides.
 int writeError() {
 #ifdef _WIN32
     switch (_doserrno) {
@@ -95,18 +65,26 @@ int writeError() {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
-        case ERROR_SUCCESS:
-            if (errno == EINVAL)
-                return ENOSPC;
-            break;
         default:
             break;
+    }
+    if (errno == EINVAL) {
+        switch (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))))) {
+            case FILE_TYPE_DISK:
+                return ENOSPC;
+            case FILE_TYPE_PIPE:
+                return EPIPE;
+            default:
+                break;
+        }
     }
 #endif
     return errno;
 }
 
 void put(std::string_view bytes, const std::string& unprinted) {
+    if (bytes.empty())
+        return;  // an empty view may point nowhere, which fwrite may not be given
     clearWriteError();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         throw OutputError(writeError(), unprinted);
@@ -116,6 +94,13 @@ void flushResults(const std::string& unprinted) {
     clearWriteError();
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw OutputError(writeError(), unprinted);
+}
+
+Exit bug(const std::string& what) {
+    printMessage(std::cerr, errorBoxText("Internal error: " + what +
+                                         "\rThis is a bug in lorvane-cli, not a fault of the "
+                                         "input; please report it"));
+    return Exit::Bug;
 }
 
 }  // namespace
@@ -134,9 +119,9 @@ void printResult(const std::string& text) {
     flushResults(shown);
 }
 
-int runReported(const std::function<int()>& body) {
+Exit runReported(const std::function<Exit()>& body) {
     try {
-        int code = body();
+        Exit code = body();
         flushResults({});
         return code;
     } catch (const OutputError& e) {
@@ -147,40 +132,21 @@ int runReported(const std::function<int()>& body) {
                                       (e.error() ? fs::errorText(e.error()) : "I/O error")));
             std::cerr << e.unprinted();
         }
-        return kIoFailure;
+        return Exit::IoFailure;
     } catch (const IoError& e) {
         printMessage(std::cerr, errorBoxText(e.what()));
-        return kIoFailure;
+        return Exit::IoFailure;
     } catch (const std::bad_alloc&) {
         printMessage(std::cerr, "Out of memory.");
-        return kIoFailure;
-    } catch (const std::exception& e) {
+        return Exit::IoFailure;
+    } catch (const Error& e) {
         printMessage(std::cerr, errorBoxText(e.what()));
-        return kRefused;
+        return Exit::Refused;
+    } catch (const std::exception& e) {
+        return bug(e.what());
+    } catch (...) {
+        return bug("an exception of unknown type");
     }
-}
-
-bool singleFile(const Args& args, std::string& file) {
-    if (args.positional().size() != 1) {
-        std::cerr << "expected exactly one FILE\n";
-        return false;
-    }
-    file = args.positional().front();
-    return true;
-}
-
-bool loadLists(const std::string& file, NameLists& lists, std::optional<ContentStamp>* content) {
-    ScanOutcome outcome = scanFile(file, lists, 0, content != nullptr);
-    if (content)
-        *content = outcome.content;
-    if (!outcome.markerFound) {
-        printMessage(std::cerr, kNotPcadAscii);
-        return false;
-    }
-    for (ListKind kind : kAllLists)
-        lists[kind].tag = 2;
-    sortAll(lists);
-    return true;
 }
 
 }  // namespace lorvane::cli

@@ -1,4 +1,4 @@
-#include "core/EditorLines.h"
+#include "core/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -18,16 +18,16 @@ struct BreakCase {
     std::string saved;  // the text written back with the noted style
 };
 
-class EditorLineBreaks : public ::testing::TestWithParam<BreakCase> {};
+class TextFileLineBreaks : public ::testing::TestWithParam<BreakCase> {};
 
-TEST_P(EditorLineBreaks, NotedStyleAndWriteBack) {
+TEST_P(TextFileLineBreaks, NotedStyleAndWriteBack) {
     const BreakCase& c = GetParam();
     EXPECT_EQ(noteLineBreak(c.text), c.noted);
     EXPECT_EQ(withLineBreaks(c.text, c.noted), c.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, EditorLineBreaks,
+    Texts, TextFileLineBreaks,
     ::testing::Values(BreakCase{"Empty", "", LineBreak::CrLf, ""},
                       BreakCase{"NoBreak", "abc", LineBreak::CrLf, "abc"},
                       BreakCase{"CrLfWithFinalBreak", "a\r\nb\r\n", LineBreak::CrLf, "a\r\nb\r\n"},
@@ -41,13 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"CrLfAndLoneCrAtEnd", "a\r\nb\r", LineBreak::CrLf, "a\r\nb\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EditorLines, JoinsWithAnyStyle) {
+TEST(TextFile, JoinsWithAnyStyle) {
     EXPECT_EQ(withLineBreaks("a\r\nb\nc\r", LineBreak::Lf), "a\nb\nc\n");
     EXPECT_EQ(withLineBreaks("a\r\nb\nc", LineBreak::Cr), "a\rb\rc");
 }
 
 // Every byte decodes into the editor's UTF-8 text and encodes back unchanged.
-TEST(EditorLines, EveryByteSurvivesTheCodePages) {
+TEST(TextFile, EveryByteSurvivesTheCodePages) {
     std::string bytes;
     for (int b = 0; b < 256; ++b) {
         if (b != '\r' && b != '\n')
@@ -64,18 +64,18 @@ TEST(EditorLines, EveryByteSurvivesTheCodePages) {
 }
 
 // Everything the reader hands out, joined.
-std::string readAll(EditorFileReader& reader) {
+std::string readAll(TextFileReader& reader) {
     std::string text;
     for (std::string_view part = reader.next(); !part.empty(); part = reader.next())
         text += part;
     return text;
 }
 
-TEST(EditorLines, ReadsTheTextAndNotesTheStyle) {
+TEST(TextFile, ReadsTheTextAndNotesTheStyle) {
     test::TempDir dir;
     std::string text = "x\xC0\xFF\ny\n";
     const Codepage& cp = Codepage::get(1251);
-    EditorFileReader reader(dir.write("a.pcb", text), "a.pcb", cp);
+    TextFileReader reader(dir.write("a.pcb", text), "a.pcb", cp);
     EXPECT_EQ(reader.sizeHint(), text.size());
     EXPECT_EQ(readAll(reader), "x\u0410\u044F\ny\n");
     EXPECT_EQ(reader.lineBreak(), LineBreak::Lf);
@@ -84,7 +84,7 @@ TEST(EditorLines, ReadsTheTextAndNotesTheStyle) {
 
 // Cut into blocks of every size, at every place, a text comes out as the
 // whole of it converts and with the style noted on the whole.
-TEST(EditorLines, BlocksCutAnywhereGiveTheWholeText) {
+TEST(TextFile, BlocksCutAnywhereGiveTheWholeText) {
     const std::string texts[] = {
         "a\r\n\xE9\r\n\r\n\x80\xFFz\r\n",  // CR LF with bytes beyond ASCII
         "\r\xC0\r\r\xC1",                  // CR only
@@ -97,7 +97,7 @@ TEST(EditorLines, BlocksCutAnywhereGiveTheWholeText) {
         for (const std::string& text : texts) {
             std::string path = dir.write("t.pcb", text);
             for (std::size_t block = 1; block <= text.size() + 1; ++block) {
-                EditorFileReader reader(path, "t.pcb", cp, block);
+                TextFileReader reader(path, "t.pcb", cp, block);
                 EXPECT_EQ(readAll(reader), cp.toUtf8(text)) << id << " block " << block;
                 EXPECT_EQ(reader.lineBreak(), noteLineBreak(text)) << id << " block " << block;
             }
@@ -105,11 +105,11 @@ TEST(EditorLines, BlocksCutAnywhereGiveTheWholeText) {
     }
 }
 
-TEST(EditorLines, MissingFileCannotBeOpened) {
+TEST(TextFile, MissingFileCannotBeOpened) {
     test::TempDir dir;
     for (const std::string& missing : {dir.file("none.pcb"), dir.path().string()}) {
         try {
-            EditorFileReader reader(missing, "C:\\none.pcb", activeCodepage());
+            TextFileReader reader(missing, "C:\\none.pcb", activeCodepage());
             ADD_FAILURE() << missing;
         } catch (const IoError& e) {
             EXPECT_STREQ(e.what(), "Cannot open file C:\\none.pcb");
@@ -117,10 +117,10 @@ TEST(EditorLines, MissingFileCannotBeOpened) {
     }
 }
 
-TEST(EditorLines, WritesTheWholeTextAndLeavesNoTemporaryFile) {
+TEST(TextFile, WritesTheWholeTextAndLeavesNoTemporaryFile) {
     test::TempDir dir;
     std::string path = dir.write("a.pcb", "old content that is longer");
-    writeEditorFile(path, "new\r\n", "a.pcb");
+    writeTextFile(path, "new\r\n", "a.pcb");
     EXPECT_EQ(test::readFile(path), "new\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -131,15 +131,15 @@ struct FaultCase {
     const char* error;
 };
 
-class EditorWriteFaults : public ::testing::TestWithParam<FaultCase> {};
+class TextFileWriteFaults : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(EditorWriteFaults, LeaveTheOldFileAsItWas) {
+TEST_P(TextFileWriteFaults, LeaveTheOldFileAsItWas) {
     const FaultCase& c = GetParam();
     test::TempDir dir;
     std::string path = dir.write("a.pcb", "old");
     fs::setFaultHook([&](fs::Op op) { return op == c.op; });
     try {
-        writeEditorFile(path, "new", "a.pcb");
+        writeTextFile(path, "new", "a.pcb");
         ADD_FAILURE() << "no error";
     } catch (const IoError& e) {
         EXPECT_STREQ(e.what(), c.error);
@@ -150,21 +150,21 @@ TEST_P(EditorWriteFaults, LeaveTheOldFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ops, EditorWriteFaults,
+    Ops, TextFileWriteFaults,
     ::testing::Values(FaultCase{"Open", fs::Op::Open, "Cannot create file a.pcb"},
                       FaultCase{"Write", fs::Op::Write, "Disk full"},
                       FaultCase{"Sync", fs::Op::Sync, "Disk full"},
                       FaultCase{"Replace", fs::Op::Replace, "File access denied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EditorLines, WriteProtectedFileAndMissingFolderCannotBeCreated) {
+TEST(TextFile, WriteProtectedFileAndMissingFolderCannotBeCreated) {
     test::TempDir dir;
     std::string path = dir.write("ro.pcb", "old");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     EXPECT_THROW(
         {
             try {
-                writeEditorFile(path, "new", "ro.pcb");
+                writeTextFile(path, "new", "ro.pcb");
             } catch (const IoError& e) {
                 EXPECT_STREQ(e.what(), "Cannot create file ro.pcb");
                 throw;
@@ -172,40 +172,18 @@ TEST(EditorLines, WriteProtectedFileAndMissingFolderCannotBeCreated) {
         },
         IoError);
     EXPECT_EQ(test::readFile(path), "old");
-    EXPECT_THROW(writeEditorFile(dir.file("no/such/folder.pcb"), "x", "f"), IoError);
+    EXPECT_THROW(writeTextFile(dir.file("no/such/folder.pcb"), "x", "f"), IoError);
 }
 
-TEST(EditorLines, WritesThroughALink) {
+TEST(TextFile, WritesThroughALink) {
     test::TempDir dir;
     std::string real = dir.write("real.pcb", "old");
     std::string link = dir.file("link.pcb");
     if (!test::makeSymlink(real, link))
         GTEST_SKIP() << "no symbolic link can be made here";
-    writeEditorFile(link, "new", "link.pcb");
+    writeTextFile(link, "new", "link.pcb");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(test::readFile(real), "new");
-}
-
-TEST(EditorLines, WholeNumbers) {
-    struct {
-        const char* text;
-        std::optional<int> value;
-    } cases[] = {{"500", 500},
-                 {" 12 ", 12},
-                 {"-3", -3},
-                 {"+7", 7},
-                 {"0", 0},
-                 {"2147483647", INT_MAX},
-                 {"-2147483648", INT_MIN},
-                 {"abc", {}},
-                 {"", {}},
-                 {"12a", {}},
-                 {"1 2", {}},
-                 {"-", {}},
-                 {"2147483648", {}},
-                 {"99999999999999999999", {}}};
-    for (const auto& c : cases)
-        EXPECT_EQ(parseWholeNumber(c.text), c.value) << c.text;
 }
 
 }  // namespace

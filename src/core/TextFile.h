@@ -1,8 +1,8 @@
 #pragma once
-// The editor's own line rules and its file access: a line ends at CR LF, at
-// a CR alone and at an LF alone; the file's line-break style is noted when it
-// is read and written after every line but the last when it is saved, so a
-// file that used one style comes back byte for byte.
+// Text files read and written whole, as the editor shows them: a line ends
+// at CR LF, at a CR alone and at an LF alone; the file's line-break style is
+// noted when it is read and written after every line but the last when it
+// is saved, so a file that used one style comes back byte for byte.
 
 #include <cstddef>
 #include <optional>
@@ -31,15 +31,15 @@ std::string withLineBreaks(std::string_view text, LineBreak style);
 // UTF-8 text of its bytes in a code page, so that no copy of the whole file
 // is held on the way into the editor. The line-break style is noted on the
 // way and comes out as noteLineBreak gives it for the whole file.
-class EditorFileReader {
+class TextFileReader {
   public:
     // Reads from page-aligned blocks of this size: the system copies into
     // them several times faster than to an odd address.
     static constexpr std::size_t kBlockSize = std::size_t(1) << 20;
 
     // Opens the file; throws IoError "Cannot open file <shownPath>".
-    EditorFileReader(const std::string& path, std::string_view shownPath, const Codepage& codepage,
-                     std::size_t blockSize = kBlockSize);
+    TextFileReader(const std::string& path, std::string_view shownPath, const Codepage& codepage,
+                   std::size_t blockSize = kBlockSize);
 
     // The file's size when it was opened, for the text that will follow it
     // (which is longer where bytes beyond ASCII become several UTF-8 bytes).
@@ -68,10 +68,6 @@ class EditorFileReader {
 // nothing beside it. Throws IoError: "Cannot create file <shownPath>" when
 // the file cannot be created (or is write-protected, or is not a regular
 // file), the file system's text when writing fails.
-void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath);
-
-// A whole number as the go-to-line prompt accepts it: optional blanks around
-// an optional sign and decimal digits, within the range of int.
-std::optional<int> parseWholeNumber(std::string_view text);
+void writeTextFile(const std::string& path, std::string_view bytes, std::string_view shownPath);
 
 }  // namespace lorvane

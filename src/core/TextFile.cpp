@@ -1,6 +1,5 @@
-#include "core/EditorLines.h"
+#include "core/TextFile.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -100,8 +99,8 @@ std::string withLineBreaks(std::string_view text, LineBreak style) {
     }
 }
 
-EditorFileReader::EditorFileReader(const std::string& path, std::string_view shownPath,
-                                   const Codepage& codepage, std::size_t blockSize)
+TextFileReader::TextFileReader(const std::string& path, std::string_view shownPath,
+                               const Codepage& codepage, std::size_t blockSize)
     : m_shownPath(shownPath), m_codepage(codepage), m_block(blockSize) {
     try {
         m_in.emplace(path);
@@ -113,7 +112,7 @@ EditorFileReader::EditorFileReader(const std::string& path, std::string_view sho
     m_text.reserve(blockSize + blockSize / 4);
 }
 
-std::string_view EditorFileReader::next() {
+std::string_view TextFileReader::next() {
     std::size_t n = 0;
     try {
         n = m_in->read(m_block.data(), m_block.size());
@@ -134,15 +133,15 @@ std::string_view EditorFileReader::next() {
     return m_text;
 }
 
-LineBreak EditorFileReader::lineBreak() const {
+LineBreak TextFileReader::lineBreak() const {
     return styleOf(m_cr, m_lf);
 }
 
-void EditorFileReader::cannotOpen() const {
+void TextFileReader::cannotOpen() const {
     throw IoError(formatMessage("Cannot open file %s", m_shownPath));
 }
 
-void writeEditorFile(const std::string& path, std::string_view bytes, std::string_view shownPath) {
+void writeTextFile(const std::string& path, std::string_view bytes, std::string_view shownPath) {
     const IoError cannotCreate(formatMessage("Cannot create file %s", std::string(shownPath)));
     std::optional<LockedFile> target;
     try {
@@ -162,34 +161,6 @@ void writeEditorFile(const std::string& path, std::string_view bytes, std::strin
             throw cannotCreate;
         throw IoError(e.what());
     }
-}
-
-std::optional<int> parseWholeNumber(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            return std::nullopt;
-    }
-    if (negative)
-        value = -value;
-    if (value < INT_MIN || value > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(value);
 }
 
 }  // namespace lorvane

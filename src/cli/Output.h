@@ -1,0 +1,32 @@
+#pragma once
+// What lorvane-cli prints: results on stdout, messages on stderr, and the
+// exit code each kind of failure ends the program with.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "cli/Command.h"
+
+namespace lorvane::cli {
+
+// A message text with each bare CR printed as a line break, then a newline.
+void printMessage(std::ostream& out, const std::string& text);
+// Results go to stdout through these two. A write that fails ends the
+// command as runReported() says; a closed pipe ends it the way it ends any
+// Unix tool (main() sees to that).
+// `report`: the message printResult() is to print after them, which goes to
+// stderr instead should these fail.
+void writeResults(std::string_view bytes, const std::string& report = {});
+// A message, as printMessage() prints it, on stdout at once: should that
+// fail, the message goes to stderr after the failure.
+void printResult(const std::string& text);
+// Runs a command body, each failure with its text on stderr: an I/O error
+// (and running out of memory) exits 3, any other refusal of the input 2,
+// and an exception that is no refusal of ours is a bug of the program.
+// Results that could not all be written to stdout exit 3 too, with
+// "Cannot write the results: <reason>".
+Exit runReported(const std::function<Exit()>& body);
+
+}  // namespace lorvane::cli

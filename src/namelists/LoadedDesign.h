@@ -1,0 +1,50 @@
+#pragma once
+// A P-CAD ASCII file loaded for renaming: where it is, the content its lists
+// were made from, and the seven lists, with the load and the save that both
+// front ends run on it.
+//
+// A rename by a map file (RenameMap.h) comes here only when the map gives an
+// empty new name, whose refusal names a row of a list. Every other map is
+// saved without the lists: their entries are the one cost of a big board
+// that grows with the file rather than with the map, so the map's renamings
+// are made from the map itself and the file is read for the declarations
+// they need while its new text is written.
+
+#include <optional>
+#include <string>
+
+#include "core/ContentStamp.h"
+#include "namelists/NameList.h"
+#include "namelists/Save.h"
+#include "namelists/Scan.h"
+
+namespace lorvane {
+
+class LoadedDesign {
+  public:
+    // Empties the lists and scans the file into them, each list in the order
+    // of its own sort key (the keys stay as they were set). With `stamp` the
+    // content is noted for the save's changed-since-load check; a listing
+    // that never saves can spare the time. Throws IoError: the entries
+    // found before the failure stay, in that order, and no content is noted.
+    ScanOutcome load(const std::string& path, bool stamp = true);
+    // Every step of a save (see save() in Save.h) of the lists into the
+    // loaded file, refused when its content is no longer the loaded one.
+    SaveOutcome save(SaveMode mode);
+    // Empties the lists and forgets the file; the sort keys stay.
+    void clear();
+
+    // The file last given to load(); empty before.
+    const std::string& path() const { return m_path; }
+    // The content the lists were made from, when load() noted it.
+    const std::optional<ContentStamp>& content() const { return m_content; }
+    NameLists& lists() { return m_lists; }
+    const NameLists& lists() const { return m_lists; }
+
+  private:
+    std::string m_path;
+    std::optional<ContentStamp> m_content;
+    NameLists m_lists;
+};
+
+}  // namespace lorvane

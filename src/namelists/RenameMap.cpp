@@ -1,0 +1,257 @@
+#include "namelists/RenameMap.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <future>
+
+#include "core/Codepage.h"
+#include "core/NameIndex.h"
+#include "namelists/Editing.h"
+#include "namelists/LoadedDesign.h"
+#include "namelists/NameRules.h"
+#include "namelists/Scan.h"
+#include "namelists/SortOrder.h"
+
+namespace lorvane {
+
+std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
+    map.text = std::move(text);
+    map.items.clear();
+    const std::string_view all = map.text;
+    // The first item of each old name, per list.
+    std::array<NameIndex, kListCount> seen;
+    std::size_t start = 0;
+    for (std::size_t number = 1; start < all.size(); ++number) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;  // blank lines, such as one after the last, say nothing
+        auto refusal = [&](const char* why) {
+            return "map line " + std::to_string(number) + " " + why + ": " + std::string(line);
+        };
+        std::size_t tab1 = line.find('\t');
+        std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
+            return refusal("is not LIST<TAB>OLD<TAB>NEW");
+        RenameMap::Item item{ListKind::Nets, line.substr(tab1 + 1, tab2 - tab1 - 1),
+                             line.substr(tab2 + 1), number, line};
+        if (!listKindFromId(line.substr(0, tab1), item.list))
+            return refusal("names no list (nets comps pads vias text)");
+        if (item.list == ListKind::CompDef || item.list == ListKind::PatternDef)
+            return refusal("names a list whose names are not rewritten");
+        if (std::size_t at = findForbiddenByte(item.newName); at != std::string_view::npos) {
+            // Without the line: the byte may be one a terminal cannot show.
+            return "map line " + std::to_string(number) + " gives a new name holding " +
+                   forbiddenByteName(item.newName[at]) + ", which is not allowed";
+        }
+        const std::uint32_t first = seen[listIndex(item.list)].add(
+            item.oldName, static_cast<std::uint32_t>(map.items.size()));
+        if (first != map.items.size() && map.items[first].newName != item.newName)
+            return refusal("gives an old name a second new name");
+        map.items.push_back(item);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Why the scan lets no save go on.
+struct NotPcad {};
+struct Missing {
+    std::size_t item;
+};
+
+int rewriteGroup(ListKind list) {
+    for (int g = 0; g < kRewriteGroups; ++g) {
+        if (kRewriteLists[static_cast<std::size_t>(g)] == list)
+            return g;
+    }
+    return -1;
+}
+
+// True when no line ends in the file's first megabyte.
+bool startsWithLongLine(const std::string& path) {
+    fs::InputFile in(path);
+    fs::Block head(std::size_t(1) << 20);
+    std::size_t got = in.readAt(0, head.data(), head.size());
+    std::string_view bytes(head.data(), got);
+    return got == head.size() && bytes.find_first_of("\r\n") == std::string_view::npos;
+}
+
+bool changes(const RenameMap::Item& item) {
+    return item.newName != item.oldName;
+}
+
+// Loading the lists, renaming their entries and staging their save, one
+// after another: for the maps whose refusal names a row of a list.
+MapSaveOutcome stageThroughLists(const std::string& path, const RenameMap& map, SaveMode mode,
+                                 std::optional<StagedSave>& staged) {
+    MapSaveOutcome outcome;
+    LoadedDesign design;
+    // By old name ascending, as the window lists them right after start.
+    for (ListKind kind : kAllLists)
+        design.lists()[kind].tag = 2;
+    if (!design.load(path).markerFound) {
+        outcome.markerFound = false;
+        return outcome;
+    }
+    std::vector<RenameByOldName> items;
+    items.reserve(map.items.size());
+    for (const RenameMap::Item& i : map.items)
+        items.push_back({i.list, std::string(i.oldName), std::string(i.newName)});
+    std::size_t missing = renameByOldNames(design.lists(), items);
+    if (missing != std::string::npos) {
+        outcome.missing = missing;
+        return outcome;
+    }
+    if (std::optional<SaveOutcome> refused = prepareSave(design.lists())) {
+        outcome.save = *refused;
+        return outcome;
+    }
+    staged.emplace(design.lists(), path, mode, design.content());
+    return outcome;
+}
+
+}  // namespace
+
+MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveMode mode,
+                            std::optional<StagedSave>& staged) {
+    staged.reset();
+    const auto& items = map.items;
+    // An empty new name is refused by the row of the entry that would take
+    // it, which only the lists can tell.
+    for (const RenameMap::Item& i : items) {
+        if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
+            return stageThroughLists(path, map, mode, staged);
+    }
+    // Each old name stands for the first item that gives it, per list.
+    std::array<NameIndex, kListCount> index;
+    std::vector<std::uint32_t> first(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        first[i] =
+            index[listIndex(items[i].list)].add(items[i].oldName, static_cast<std::uint32_t>(i));
+    // Where each such item's old name is first declared: part and line.
+    constexpr std::uint64_t kNowhere = UINT64_MAX;
+    std::vector<std::atomic<std::uint64_t>> declared(items.size());
+    for (auto& d : declared)
+        d.store(kNowhere, std::memory_order_relaxed);
+    std::vector<int> partLines;
+    std::future<ScanOutcome> scanned = std::async(std::launch::async, [&] {
+        return scanDeclarations(
+            path, true,
+            [&](std::size_t part, ListKind list, std::string_view name, int line) {
+                std::uint32_t i = index[listIndex(list)].find(name);
+                if (i == NameIndex::kNone)
+                    return;
+                const std::uint64_t at = (std::uint64_t(part) << 32) | std::uint32_t(line);
+                std::uint64_t was = declared[i].load(std::memory_order_relaxed);
+                while (at < was && !declared[i].compare_exchange_weak(was, at)) {
+                }
+            },
+            partLines);
+    });
+    // What the lists would have said, in their order: once known, the scan
+    // either refuses or gives the stamp of what it read.
+    std::optional<ScanOutcome> verdict;
+    std::exception_ptr scanError;
+    bool waited = false;
+    auto awaitScan = [&]() -> ContentStamp {
+        if (!waited) {
+            waited = true;
+            try {
+                verdict = scanned.get();
+            } catch (...) {
+                scanError = std::current_exception();
+            }
+        }
+        if (scanError)
+            std::rethrow_exception(scanError);
+        if (!verdict->markerFound)
+            throw NotPcad{};
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::uint64_t at = declared[first[i]].load();
+            if (at == kNowhere || (at >> 32) >= partLines.size())
+                throw Missing{i};
+        }
+        return *verdict->content;
+    };
+    auto lineOf = [&](std::uint32_t i) {
+        const std::uint64_t at = declared[i].load();
+        return partLines[at >> 32] + static_cast<int>(at & 0xFFFFFFFF);
+    };
+
+    MapSaveOutcome outcome;
+    try {
+        // One renaming for all old names equal but for letter case: the
+        // first such entry's in the list's order (old name, then line),
+        // which needs the lines when the map gives two such names.
+        std::array<std::vector<std::uint32_t>, kRewriteGroups> changed;
+        bool needLines = false;
+        {
+            std::array<NameIndex, kRewriteGroups> spellings;
+            std::vector<std::string> keys;
+            keys.reserve(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const int g = rewriteGroup(items[i].list);
+                if (g < 0 || first[i] != i || !changes(items[i]))
+                    continue;
+                const auto group = static_cast<std::size_t>(g);
+                keys.push_back(caseKey(items[i].oldName));
+                if (spellings[group].add(keys.back(), static_cast<std::uint32_t>(i)) != i)
+                    needLines = true;
+                changed[group].push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+        // A file that is one long line is held whole by the reading for
+        // the declarations and again by the rewrite: not both at once.
+        if (needLines || startsWithLongLine(path))
+            awaitScan();
+        if (needLines) {
+            for (auto& group : changed) {
+                std::sort(group.begin(), group.end(), [&](std::uint32_t a, std::uint32_t b) {
+                    int r = compareNames(items[a].oldName, items[b].oldName);
+                    return r != 0 ? r < 0 : lineOf(a) < lineOf(b);
+                });
+            }
+        }
+        Renamings renamings;
+        for (int g = 0; g < kRewriteGroups; ++g) {
+            for (std::uint32_t i : changed[static_cast<std::size_t>(g)])
+                renamings.add(g, items[i].oldName, items[i].newName);
+        }
+        staged.emplace(renamings, path, mode, LoadedContent{std::nullopt, awaitScan});
+    } catch (...) {
+        // A refusal of the lists, or a failure to read the file, comes
+        // before anything the save met.
+        std::exception_ptr saveError = std::current_exception();
+        try {
+            awaitScan();
+        } catch (const NotPcad&) {
+            outcome.markerFound = false;
+            return outcome;
+        } catch (const Missing& m) {
+            outcome.missing = m.item;
+            return outcome;
+        }
+        std::rethrow_exception(saveError);
+    }
+    return outcome;
+}
+
+MapSaveOutcome saveWithMap(const std::string& path, const RenameMap& map, SaveMode mode) {
+    std::optional<StagedSave> staged;
+    MapSaveOutcome outcome = stageWithMap(path, map, mode, staged);
+    if (staged)
+        outcome.save.message = staged->commit();
+    return outcome;
+}
+
+}  // namespace lorvane

@@ -1,0 +1,101 @@
+#include "namelists/RenameTable.h"
+
+#include <algorithm>
+
+#include "core/Codepage.h"
+
+namespace lorvane {
+
+Renamings::Renamings() : m_codepage(&activeCodepage()) {}
+
+std::uint64_t Renamings::hash(std::string_view name) const {
+    // FNV-1a over the capitals, so that names equal but for case meet.
+    const Codepage& cp = *m_codepage;
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(cp.upper(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool Renamings::sameName(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && m_codepage->upper(a[i]) != m_codepage->upper(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
+    std::size_t mask = map.cells.size() - 1;
+    std::size_t i = static_cast<std::size_t>(h) & mask;
+    while (map.cells[i].item != 0)
+        i = (i + 1) & mask;
+    map.cells[i] = Slot{static_cast<std::uint32_t>(h >> 32), item};
+}
+
+Renamings::Renamings(const NameLists& lists) : Renamings() {
+    for (int g = 0; g < kRewriteGroups; ++g) {
+        // Sized once for all of the list's renamings: no table regrows.
+        const Entries& entries = lists[kRewriteLists[static_cast<std::size_t>(g)]].entries();
+        std::size_t changed = static_cast<std::size_t>(std::count_if(
+            entries.begin(), entries.end(), [](const Entry& e) { return e.newName != e.oldName; }));
+        Map& map = groupMap(g);
+        map.items.reserve(changed);
+        std::size_t cells = 16;
+        while (cells < changed * 2 + 2)
+            cells *= 2;
+        map.cells.resize(cells);
+        for (const Entry& e : entries) {
+            if (e.newName != e.oldName)
+                add(g, e.oldName, e.newName);
+        }
+    }
+}
+
+void Renamings::add(int group, std::string_view oldName, std::string_view newName) {
+    if (find(group, oldName))
+        return;
+    Map& map = groupMap(group);
+    if ((map.items.size() + 1) * 2 > map.cells.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(16, map.cells.size() * 2));
+        old.swap(map.cells);
+        for (const Slot& s : old) {
+            if (s.item != 0)
+                place(map, hash(map.items[s.item - 1].first), s.item);
+        }
+    }
+    map.items.emplace_back(std::string(oldName), std::string(newName));
+    place(map, hash(oldName), static_cast<std::uint32_t>(map.items.size()));
+}
+
+const std::string* Renamings::find(int group, std::string_view oldName) const {
+    const Map& map = groupMap(group);
+    if (map.items.empty())
+        return nullptr;
+    const std::uint64_t h = hash(oldName);
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    const std::size_t mask = map.cells.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        const Slot& s = map.cells[i];
+        if (s.item == 0)
+            return nullptr;
+        if (s.tag == tag) {
+            const auto& item = map.items[s.item - 1];
+            if (sameName(item.first, oldName))
+                return &item.second;
+        }
+    }
+}
+
+std::size_t Renamings::size() const {
+    std::size_t n = 0;
+    for (const Map& m : m_maps)
+        n += m.items.size();
+    return n;
+}
+
+}  // namespace lorvane

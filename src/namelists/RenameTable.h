@@ -1,0 +1,63 @@
+#pragma once
+// The renaming table: old name to new name for each kind of name the
+// rewrite changes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/Codepage.h"
+#include "namelists/NameList.h"
+
+namespace lorvane {
+
+// The five kinds of name the rewrite changes, each with its own keywords.
+constexpr int kRewriteGroups = 5;
+constexpr std::array<ListKind, kRewriteGroups> kRewriteLists = {
+    ListKind::Nets, ListKind::Comps, ListKind::Pads, ListKind::Vias, ListKind::Text};
+
+// Old name to new name, per kind, for the entries whose new name differs
+// from the old. Old names are looked up as whole texts without regard to
+// letter case (the code page's capitals). Where a list holds several old names equal but for letter
+// case (say nets "gnd" and "GND"), one renaming stands for all of them: that of the first such
+// entry, in the list's order, whose name changed; every spelling of either name then gets that
+// entry's new name.
+class Renamings {
+  public:
+    Renamings();
+    explicit Renamings(const NameLists& lists);
+
+    // Adds a renaming unless the kind already has one for the old name.
+    void add(int group, std::string_view oldName, std::string_view newName);
+    // The new name for an old name, or nullptr.
+    const std::string* find(int group, std::string_view oldName) const;
+    bool empty(int group) const { return groupMap(group).items.empty(); }
+    std::size_t size() const;
+
+  private:
+    // Open addressing over a flat array of eight-byte slots (half the hash
+    // and the item), so that a lookup that misses touches one slot and many
+    // renamings cost little more per line than a few.
+    struct Slot {
+        std::uint32_t tag = 0;   // the hash's upper half
+        std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
+    };
+    struct Map {
+        std::vector<Slot> cells;  // a power of two, at most half full
+        std::vector<std::pair<std::string, std::string>> items;
+    };
+    Map& groupMap(int group) { return m_maps[static_cast<std::size_t>(group)]; }
+    const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
+    std::uint64_t hash(std::string_view name) const;
+    bool sameName(std::string_view a, std::string_view b) const;
+    static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // The capitals of the code page in force when the renamings were made.
+    const Codepage* m_codepage;
+    std::array<Map, kRewriteGroups> m_maps;
+};
+
+}  // namespace lorvane

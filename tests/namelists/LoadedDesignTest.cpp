@@ -1,0 +1,94 @@
+#include "namelists/LoadedDesign.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "support/TestSupport.h"
+
+namespace lorvane {
+namespace {
+
+const char* const kBoard =
+    "ACCEL_ASCII \"b.pcb\"\r\n"
+    "(net \"B\"\r\n"
+    "(net \"A\"\r\n"
+    "(compInst \"U1\"\r\n"
+    "(compInst \"U2\"\r\n"
+    "(pad (netNameRef \"A\"))\r\n";
+
+std::vector<std::string> oldNames(const NameList& list) {
+    std::vector<std::string> names;
+    for (const Entry& e : list.entries())
+        names.push_back(e.oldName);
+    return names;
+}
+
+TEST(LoadedDesign, LoadsInEachListsOrderAndSavesIntoTheLoadedFile) {
+    test::TempDir dir;
+    const std::string path = dir.write("b.pcb", kBoard);
+    LoadedDesign design;
+    design.lists()[ListKind::Nets].tag = 2;    // old name ascending
+    design.lists()[ListKind::Comps].tag = -2;  // old name descending
+    ScanOutcome outcome = design.load(path);
+    EXPECT_TRUE(outcome.markerFound);
+    EXPECT_EQ(design.path(), path);
+    ASSERT_TRUE(design.content());
+    EXPECT_EQ(design.content()->size, static_cast<long long>(std::string(kBoard).size()));
+    EXPECT_EQ(oldNames(design.lists()[ListKind::Nets]), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(oldNames(design.lists()[ListKind::Comps]), (std::vector<std::string>{"U2", "U1"}));
+
+    design.lists()[ListKind::Nets][0].newName = "GND";
+    SaveOutcome saved = design.save(SaveMode::Replace);
+    ASSERT_TRUE(saved.saved());
+    EXPECT_EQ(saved.message, Message::info("File \"b.pcb\"\rwas rewritten."));
+    EXPECT_EQ(test::readFile(path),
+              "ACCEL_ASCII \"b.pcb\"\r\n(net \"B\"\r\n(net \"GND\"\r\n(compInst \"U1\"\r\n"
+              "(compInst \"U2\"\r\n(pad (netNameRef \"GND\"))\r\n");
+}
+
+TEST(LoadedDesign, ALoadStartsAfreshAndAFailedOneNotesNoContent) {
+    test::TempDir dir;
+    LoadedDesign design;
+    design.load(dir.write("b.pcb", kBoard));
+    const std::string other = dir.write("c.pcb", "ACCEL_ASCII\r\n(net \"C\"\r\n");
+    design.load(other, false);
+    EXPECT_EQ(design.path(), other);
+    EXPECT_FALSE(design.content());  // not asked for
+    EXPECT_EQ(oldNames(design.lists()[ListKind::Nets]), std::vector<std::string>{"C"});
+    EXPECT_TRUE(design.lists()[ListKind::Comps].empty());
+
+    const std::string gone = dir.file("gone.pcb");
+    EXPECT_THROW(design.load(gone), IoError);
+    EXPECT_EQ(design.path(), gone);
+    EXPECT_FALSE(design.content());
+    EXPECT_EQ(design.lists().totalEntries(), 0u);
+}
+
+// The content of the load is what a save compares: the same bytes are still
+// the loaded file, other bytes of the same size are not.
+TEST(LoadedDesign, ASaveRefusesAFileChangedSinceTheLoad) {
+    test::TempDir dir;
+    const std::string path = dir.write("b.pcb", kBoard);
+    LoadedDesign design;
+    design.load(path);
+    design.lists()[ListKind::Nets][0].newName = "GND";
+    std::string changed = kBoard;
+    changed[changed.find("\"A\"") + 1] = 'Z';
+    test::writeFile(path, changed);
+    try {
+        design.save(SaveMode::Copy);
+        ADD_FAILURE() << "saved a file that changed";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "File \"b.pcb\" has changed since it was loaded\rNothing was written; load it "
+                  "again before saving");
+    }
+    EXPECT_EQ(test::readFile(path), changed);
+    EXPECT_EQ(test::filesIn(dir), 1u);
+}
+
+}  // namespace
+}  // namespace lorvane
