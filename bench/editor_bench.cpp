@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         options.entireScope = options.replacing = options.allOccurrences = true;
         Finder finder(se1);
         timer.restart();
-        int replaced = finder.searchReplace(QStringLiteral("node"), QStringLiteral("pin"), options);
+        int replaced =
+            finder.searchReplace(QStringLiteral("node"), QStringLiteral("pin"), options).replaced;
         qint64 ms = timer.elapsed();
         timer.restart();
         se1.undo();

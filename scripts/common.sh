@@ -8,8 +8,11 @@ BUILD_DIR="${LORVANE_BUILD_DIR:-$ROOT/build}"
 # completion test runs under bash-completion; xxHash stamps file contents,
 # CLI11 parses the command line of lorvane-cli, the tests set access control
 # lists with setfacl (acl), and a test runs the code page generator (python3).
+# nlohmann-json3-dev writes the JSON listings; the tests apply previews with
+# patch.
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev libgmock-dev
-    librsvg2-bin scdoc bash-completion libxxhash-dev libcli11-dev acl python3)
+    librsvg2-bin scdoc bash-completion libxxhash-dev libcli11-dev acl python3
+    nlohmann-json3-dev patch)
 # The Windows build and its tests (scripts/build-windows, scripts/test-windows):
 # the cross compilers, wine (NSIS setups are 32-bit, hence wine32), the
 # installer compiler, the host Qt tools the cross Qt runs, the help compiler,

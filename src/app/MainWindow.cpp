@@ -11,20 +11,26 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/HelpFile.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/WindowMemory.h"
 #include "editor/EditorWindow.h"
+#include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
 #include "platform/Native.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
 #include "ui/DesignedUnits.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
+#include "ui/WindowGeometry.h"
 
 namespace lorvane {
 
@@ -41,20 +47,27 @@ constexpr const char* kListNames[kListCount] = {"lvn", "lvc", "lvcd", "lvpd", "l
 }  // namespace
 
 Tmain::Tmain(AppServices& services, const QStringList& arguments)
-    : QMainWindow(nullptr, Qt::WindowStaysOnTopHint),
+    : QMainWindow(nullptr),
       WindowCommands(this, services.prompter),
       od1(QString::fromLatin1(kPcadFilter), false),
       od2(QString::fromLatin1(kNetlistFilter), false),
       m_services(services) {
     setObjectName(QStringLiteral("main"));
-    move(fromDesigned(2), fromDesigned(199));
-    resize(fromDesigned(223), fromDesigned(410));
+    setWindowFlag(Qt::WindowStaysOnTopHint, memory::stayOnTop(services.settings));
     createMenus();
     createTabs();
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("sb1"));
     statusBar()->addWidget(m_status, 1);
     statusBar()->setSizeGripEnabled(false);
+    if (!restoreWindowGeometry(*this, services.settings, memory::kMainWindowGeometry)) {
+        move(fromDesigned(2), fromDesigned(199));
+        // Wide enough for all seven tabs where the style's tabs need more
+        // than the designed width.
+        const int tabs = pc1->tabBar()->sizeHint().width() +
+                         2 * pc1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        resize(std::max(fromDesigned(223), tabs), fromDesigned(410));
+    }
     FormCreate(arguments);
 }
 
@@ -72,7 +85,8 @@ void Tmain::setOtherWindows(Teform* e, Tfd1* f, Trd1* r, TConfirmReplaceDialog* 
 }
 
 void Tmain::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
     Load1 = addCommand(file, "Load1", "&Load...", QKeySequence(Qt::CTRL | Qt::Key_O),
                        &Tmain::Load1Click, true);
     Save1 = addCommand(file, "Save1", "&Save", QKeySequence(Qt::Key_F2), &Tmain::Save1Click);
@@ -80,6 +94,7 @@ void Tmain::createMenus() {
                          &Tmain::Saveas1Click);
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
+    createFileMenuEnd();
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     Autoselect1 = addCommand(edit, "Autoselect1", "Auto&select nets",
@@ -154,10 +169,16 @@ void Tmain::createTabs() {
         view->onKeyUp = [this](NameListView* v) { lvnKeyUp(v); };
         view->onMouseUp = [this](NameListView* v) { lvtMouseUp(v); };
         view->onDoubleClick = [this](NameListView* v) { guarded([&] { lvvDblClick(v); }); };
+        // Every change of names, however made, reaches the view through its model.
+        connect(&view->nameModel(), &QAbstractItemModel::dataChanged, this,
+                &Tmain::updateModifiedMark);
+        connect(&view->nameModel(), &QAbstractItemModel::modelReset, this,
+                &Tmain::updateModifiedMark);
         connect(view->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this, view](int column) { guarded([&] { lvnColumnClick(view, column); }); });
     }
     setCentralWidget(pc1);
+    pc1->tabBar()->installEventFilter(this);
     connect(pc1, &QTabWidget::currentChanged, this, [this](int) {
         if (!m_programmaticTab)
             guarded([&] { pc1Change(pc1); });
@@ -168,7 +189,7 @@ void Tmain::FormCreate(const QStringList& arguments) {
     // Main-window shortcuts use Qt's window context, so keys pressed in the
     // editor or a dialog never reach this window's menu.
     SetMainfn(QString());
-    setWindowTitle(QStringLiteral("Lorvane "));
+    setCaption(QStringLiteral("Lorvane "));
     for (NameListView* view : m_views)
         lvnColumnClick(view, 1);
     setAcceptDrops(true);
@@ -183,11 +204,27 @@ void Tmain::FormCreate(const QStringList& arguments) {
 void Tmain::SetMainfn(const QString& path) {
     m_Mainfn = path;
     if (path.isEmpty()) {
-        setWindowTitle(QStringLiteral("Lorvane "));
+        setCaption(QStringLiteral("Lorvane "));
         return;
     }
     std::string name = fileNamePart(pathFromQString(path));
-    setWindowTitle(QStringLiteral("Lorvane {") + pathToQString(name) + QStringLiteral("}"));
+    setCaption(QStringLiteral("Lorvane {") + pathToQString(name) + QStringLiteral("}"));
+}
+
+void Tmain::setCaption(const QString& caption) {
+    // Qt shows the mark in place of "[*]" while the window is modified.
+    setWindowTitle(caption + QStringLiteral("[*]"));
+}
+
+void Tmain::updateModifiedMark() {
+    setWindowModified(lists().hasRenames());
+}
+
+bool Tmain::discardRenamesAsked() {
+    if (!lists().hasRenames())
+        return true;
+    return m_services.prompter.message(this, discardRenamesQuestion(pathFromQString(m_Mainfn))) ==
+           Answer::Yes;
 }
 
 void Tmain::showTab(ListKind kind) {
@@ -230,6 +267,22 @@ void Tmain::resizeEvent(QResizeEvent* event) {
         guarded([&] { FormResize(this); });
 }
 
+// A tab switch ends an in-place edit first, and a refused edit keeps the tab:
+// so the events that may switch it are looked at before the tab bar acts.
+bool Tmain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pc1->tabBar()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+            case QEvent::Shortcut:
+                return !endInPlaceEdit();
+            default:
+                break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Tmain::pc1Change(QObject*) {
     bool nets = pc1->currentIndex() == static_cast<int>(ListKind::Nets);
     Autoselect1->setEnabled(nets);
@@ -252,9 +305,15 @@ void Tmain::reloadAllViews() {
 
 void Tmain::lvnColumnClick(NameListView* list, int column) {
     m_activeList = list;
-    columnClick(list->list(), column);
+    // The focused entry keeps the focus where the sort moves it, so the
+    // user's place, the keys and the status line go on from it.
+    const int focused = list->focusedRow();
+    std::size_t row = focused >= 0 ? static_cast<std::size_t>(focused) : list->list().size();
+    columnClick(list->list(), column, &row);
     list->reloadFromCore();
     list->nameModel().headersChanged();
+    list->showPlace(focused >= 0 ? static_cast<int>(row) : -1);
+    ShowLineStatus(list);
 }
 
 void Tmain::lvnKeyUp(NameListView* list) {
@@ -266,6 +325,10 @@ void Tmain::lvtMouseUp(NameListView* list) {
 }
 
 void Tmain::Load1Click(QObject* Sender) {
+    // Without a sender the caller has asked already (a drop, a file handed
+    // over) or there is nothing to lose (the command line at start).
+    if (Sender && !discardRenamesAsked())
+        return;
     ClearAllLists();
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
@@ -279,12 +342,16 @@ void Tmain::Load1Click(QObject* Sender) {
     }
     ScanOutcome outcome;
     try {
-        outcome = m_design.load(pathFromQString(m_Mainfn));
+        // In the order of each list's sort key, as sorting after the scan
+        // would leave them.
+        namingFile(m_Mainfn, [&] { outcome = m_design.load(pathFromQString(m_Mainfn)); });
     } catch (...) {
         reloadAllViews();  // what the scan found before the failure stays
         throw;
     }
-    if (!outcome.markerFound)
+    if (outcome.markerFound)
+        rememberLoadedFile();
+    else
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
     Autoselect1Click(nullptr);
@@ -299,7 +366,11 @@ void Tmain::Help1Click(QObject*) {
 }
 
 bool Tmain::FormCloseQuery() {
+    if (!endInPlaceEdit())
+        return false;
     if (eform && eform->isTextModified() && !eform->FormCloseQuery())
+        return false;
+    if (!discardRenamesAsked())
         return false;
     QFile::remove(tempFolder() + QStringLiteral("lorvane_ncp_temp.txt"));
     return true;
@@ -313,6 +384,7 @@ void Tmain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    rememberWindows();
     emit closed();
 }
 
@@ -330,10 +402,22 @@ void Tmain::dropEvent(QDropEvent* event) {
 }
 
 void Tmain::FormDropFiles(const QStringList& paths) {
-    if (paths.isEmpty() || paths.first().isEmpty())
+    if (!paths.isEmpty())
+        openGivenFile(paths.first());
+}
+
+void Tmain::openFromSecondStart(const QString& path) {
+    showNormal();
+    raise();
+    activateWindow();
+    openGivenFile(path);
+}
+
+void Tmain::openGivenFile(const QString& path) {
+    if (path.isEmpty() || !endInPlaceEdit() || !discardRenamesAsked())
         return;
     guarded([&] {
-        SetMainfn(paths.first());
+        SetMainfn(path);
         Load1Click(nullptr);
     });
 }

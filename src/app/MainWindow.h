@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/NameListView.h"
 #include "namelists/LoadedDesign.h"
@@ -67,6 +68,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     void mMakeuniqueClick(QObject* Sender);
     void CheckforPCad2006repeateroors1Click(QObject* Sender);
     void Help1Click(QObject* Sender);
+    void Exit1Click(QObject* Sender);
+    // "Stay on top", kept between runs.
+    void setStayOnTop(bool on);
 
     // Events shared by the seven lists, which they tell apart by identity.
     void lvnColumnClick(NameListView* list, int column);
@@ -76,8 +80,21 @@ class Tmain : public QMainWindow, private WindowCommands {
     void lvtMouseUp(NameListView* list);
     void lvvDblClick(NameListView* list);
 
+    // Ends an open in-place edit with its usual checks, as Enter would;
+    // false when the list refused the text, and the command that asked must
+    // not go on.
+    bool endInPlaceEdit();
+
     // Files dropped onto the window: the first one is loaded.
     void FormDropFiles(const QStringList& paths);
+    // Loads a file given from outside (a drop, a second start), once an
+    // in-place edit has ended and unsaved new names may go.
+    void openGivenFile(const QString& path);
+    // A file a second start of the program handed over: the window comes to
+    // the front, where it may ask about unsaved new names, and loads it.
+    void openFromSecondStart(const QString& path);
+    // Whether unsaved new names may be discarded: none there, or the user said Yes.
+    bool discardRenamesAsked();
 
     // Makes a tab visible without it counting as the user's tab change.
     void showTab(ListKind kind);
@@ -97,6 +114,7 @@ class Tmain : public QMainWindow, private WindowCommands {
     NameListView* lvp = nullptr;
     NameListView* lvv = nullptr;
     NameListView* lvt = nullptr;
+    QMenu* File1 = nullptr;
     QAction* Load1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
@@ -114,6 +132,10 @@ class Tmain : public QMainWindow, private WindowCommands {
     QAction* mMakeunique = nullptr;
     QAction* CheckforPCad2006repeateroors1 = nullptr;
     QAction* Help1 = nullptr;
+    QAction* StayOnTop1 = nullptr;
+    QAction* Exit1 = nullptr;
+    // The File menu's entries of the boards loaded last, newest first.
+    const std::vector<QAction*>& recentFileActions() const { return m_recentActions; }
     // od1: P-CAD files (Load and the library passes); od2: netlists.
     FileDialog od1;
     FileDialog od2;
@@ -130,6 +152,8 @@ class Tmain : public QMainWindow, private WindowCommands {
     void closed();
 
   protected:
+    bool readyForCommand() override { return endInPlaceEdit(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -139,6 +163,18 @@ class Tmain : public QMainWindow, private WindowCommands {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
+    // Says in the status line why the list takes no new name.
+    void explainListedOnly(NameListView* list);
+    // The recent boards, "Stay on top" and "Exit" at the end of the File menu.
+    void createFileMenuEnd();
+    // The loaded file goes to the top of the recent boards.
+    void rememberLoadedFile();
+    void showRecentFiles();
+    // Both windows' places and sizes into the settings store.
+    void rememberWindows();
+    // The caption, with the place of the modified mark.
+    void setCaption(const QString& caption);
+    void updateModifiedMark();
     // Refreshes every view after core replaced entries.
     void reloadAllViews();
     // Whether closing may go on, and the cleanup before it does.
@@ -152,6 +188,10 @@ class Tmain : public QMainWindow, private WindowCommands {
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
+    bool m_editRefused = false;              // the last in-place edit that ended was refused
+    std::vector<std::string> m_recentFiles;  // UTF-8 paths
+    std::vector<QAction*> m_recentActions;
+    QAction* m_recentEnd = nullptr;  // the separator after them
 };
 
 }  // namespace lorvane

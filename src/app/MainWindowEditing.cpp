@@ -2,6 +2,7 @@
 // "Save a copy").
 #include <QAction>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/MainWindow.h"
@@ -15,19 +16,29 @@ namespace lorvane {
 std::string Tmain::lvnEdited(NameListView* list, int row, const QString& text) {
     m_activeList = list;
     std::string kept = list->list()[static_cast<std::size_t>(row)].newName;
+    m_editRefused = true;  // until the list takes the text
     guarded([&] {
         CodepageBytes typed = toCodepageBytes(text);
         if (typed.unheld) {
-            if (refusesEveryEdit(list->kind()))
-                return;  // refused without a word, whatever was typed
             m_services.prompter.message(this, Message::error(unheldCharacterMessage(
                                                   static_cast<std::size_t>(row), *typed.unheld)));
             return;
         }
-        kept = commitEdit(list->list(), static_cast<std::size_t>(row), typed.bytes,
-                          m_services.prompter.askFor(this));
+        if (std::optional<std::string> accepted =
+                acceptEdit(list->list(), static_cast<std::size_t>(row), typed.bytes,
+                           m_services.prompter.askFor(this))) {
+            kept = std::move(*accepted);
+            m_editRefused = false;
+        }
     });
     return kept;
+}
+
+bool Tmain::endInPlaceEdit() {
+    m_editRefused = false;
+    for (NameListView* view : m_views)
+        view->endEdit();
+    return !m_editRefused;
 }
 
 bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
@@ -36,37 +47,36 @@ bool Tmain::lvpKeyPress(NameListView* list, QKeyEvent* event) {
     int row = list->focusedRow();
     if (row < 0)
         return false;
+    if (refusesEveryEdit(list->kind())) {
+        explainListedOnly(list);
+        return true;
+    }
     // edit() leaves the selection as it is; moving the current row would not.
     list->edit(list->nameModel().index(row, 0));
     return true;
 }
 
+void Tmain::explainListedOnly(NameListView* list) {
+    // A message of its own: the row the key release shows must not hide it.
+    statusBar()->showMessage(toQString(listedOnlyText(list->kind())), 10000);
+}
+
 void Tmain::Save1Click(QObject* Sender) {
-    SaveOutcome outcome;
-    try {
-        outcome = m_design.save(Sender ? SaveMode::Replace : SaveMode::Copy);
-    } catch (...) {
-        // The lists keep what the save did to them, and the commands stay
-        // enabled, so the user can try again.
-        reloadAllViews();
-        throw;
-    }
+    // A save that is refused or fails changes no list and leaves both
+    // commands enabled, so the user can put things right and save again.
+    SaveOutcome outcome = m_design.save(Sender ? SaveMode::Replace : SaveMode::Copy);
     if (!outcome.saved()) {
-        // Only the definitions went; the other lists keep their focused rows.
-        lvcd->reloadFromCore();
-        lvpd->reloadFromCore();
         showTab(outcome.emptyName->list);
         // The commands follow the tab that is shown, as after a switch by the user.
         pc1Change(pc1);
         m_services.prompter.message(this, outcome.message);
         return;
     }
-    reloadAllViews();
     m_services.prompter.message(this, outcome.message);
     ClearAllLists();
     Save1->setEnabled(false);
     Saveas1->setEnabled(false);
-    setWindowTitle(QStringLiteral("Lorvane "));
+    setCaption(QStringLiteral("Lorvane "));
 }
 
 void Tmain::Saveas1Click(QObject*) {

@@ -17,6 +17,8 @@ void Tmain::lvvDblClick(NameListView* list) {
             return;
         eform->loadLines(m_Mainfn);
         eform->SetEditfn(m_Mainfn);
+    } else if (!m_Mainfn.isEmpty() && !eform->openAgain()) {
+        return;  // a changed file was not read again: the user kept the edits
     }
     const int row = list ? list->focusedRow() : -1;
     if (row >= 0 && static_cast<std::size_t>(row) < list->list().size()) {

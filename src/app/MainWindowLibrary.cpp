@@ -8,6 +8,7 @@
 #include "tools/PinSwap.h"
 #include "tools/RepeatCheck.h"
 #include "tools/UniqueNames.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Prompter.h"
 
 namespace lorvane {
@@ -32,6 +33,9 @@ void Tmain::mMakeuniqueClick(QObject*) {
 }
 
 void Tmain::CheckforPCad2006repeateroors1Click(QObject*) {
+    // The repeats take the place of the lists, as a load would.
+    if (!discardRenamesAsked())
+        return;
     auto chosen = od1.execute(m_services.prompter, this);
     if (!chosen)
         return;
@@ -41,7 +45,9 @@ void Tmain::CheckforPCad2006repeateroors1Click(QObject*) {
     Saveas1->setEnabled(false);
     RepeatOutcome outcome;
     try {
-        outcome = findRepeatsInFile(pathFromQString(*chosen), lists()[ListKind::Comps]);
+        namingFile(*chosen, [&] {
+            outcome = findRepeatsInFile(pathFromQString(*chosen), lists()[ListKind::Comps]);
+        });
     } catch (...) {
         lvc->reloadFromCore();  // the repeats found before a read failure stay listed
         throw;

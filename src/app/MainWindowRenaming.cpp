@@ -1,5 +1,6 @@
 // Selection and bulk renaming of the entries of a list.
 #include "app/MainWindow.h"
+#include "namelists/Editing.h"
 #include "namelists/NameRules.h"
 #include "namelists/Renaming.h"
 #include "namelists/Selection.h"
@@ -16,6 +17,10 @@ void Tmain::Autoselect1Click(QObject*) {
 void Tmain::Rename1Click(QObject* Sender) {
     SelectActiveList();
     NameListView* list = m_activeList;
+    if (refusesEveryEdit(list->kind())) {
+        explainListedOnly(list);
+        return;
+    }
     std::string mask(kFixedMask);
     if (!Sender) {
         auto typed = m_services.prompter.inputText(this, QStringLiteral("Enter mask"),
@@ -36,9 +41,11 @@ void Tmain::Rename1Click(QObject* Sender) {
         m_services.prompter.message(this, Message::error(e.what()));
         return;
     } catch (const RenamingError& e) {
-        // What the run named until the failure is shown before the report.
+        // What the run named until the failure is shown before the report,
+        // which says what is wrong in the mask.
         list->showCoreNames();
-        m_services.prompter.message(this, Message::error(e.what()));
+        m_services.prompter.message(this,
+                                    Message::error(std::string(e.what()) + "\r" + e.detail()));
         return;
     }
     list->showCoreNames();

@@ -1,5 +1,6 @@
 #include "app/NameListModel.h"
 
+#include "namelists/Editing.h"
 #include "platform/QtText.h"
 
 namespace lorvane {
@@ -34,13 +35,14 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags NameListModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() == 0)
+    // The definitions take no new name: Save never writes one.
+    if (index.isValid() && index.column() == 0 && !refusesEveryEdit(m_list.kind()))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool NameListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != 0 || !m_onEdit)
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_onEdit)
         return false;
     std::size_t row = static_cast<std::size_t>(index.row());
     if (row >= m_list.size())

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace lorvane {
 
@@ -51,6 +52,17 @@ void NameListView::beginEdit(int row) {
     edit(i);
 }
 
+void NameListView::endEdit() {
+    if (!isEditing())
+        return;
+    // Only the new name is edited, whichever column holds the focus.
+    QWidget* editor = indexWidget(currentIndex().siblingAtColumn(0));
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void NameListView::reloadFromCore() {
     m_syncing = true;
     m_model->reload();
@@ -77,6 +89,18 @@ void NameListView::showCoreSelection() {
     m_syncing = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_syncing = false;
+}
+
+void NameListView::showPlace(int row) {
+    if (row >= 0 && row < m_model->rowCount()) {
+        QModelIndex at = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        scrollTo(at);
+        return;
+    }
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        scrollTo(*std::min_element(selected.begin(), selected.end()));
 }
 
 void NameListView::selectionToCore(const QItemSelection& selected,
@@ -115,12 +139,13 @@ void NameListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void NameListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A double click shows the editor; it must not also open the in-place editor.
-    if (onDoubleClick) {
-        onDoubleClick(this);
-        return;
-    }
+    // The first click of a double click on the selected row queued an
+    // in-place edit for when no second click came; the view's own handler
+    // drops it (a double click is no edit trigger here), so the double click
+    // only shows the editor.
     QTableView::mouseDoubleClickEvent(event);
+    if (onDoubleClick)
+        onDoubleClick(this);
 }
 
 }  // namespace lorvane

@@ -23,11 +23,16 @@ class NameListView : public QTableView {
     int focusedRow() const;
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     void beginEdit(int row);
+    // Commits an open in-place edit (through the edit handler) and closes it.
+    void endEdit();
 
     // Entries changed in core: reset the model and show core's selection.
     void reloadFromCore();
     // Core changed the selected flags only.
     void showCoreSelection();
+    // Gives the focus to a row (-1: none) without touching the selection,
+    // and scrolls it into view, or the first selected row when none.
+    void showPlace(int row);
     // Core changed names only.
     void showCoreNames() { m_model->namesChanged(); }
 

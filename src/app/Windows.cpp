@@ -4,7 +4,7 @@ namespace lorvane {
 
 Windows::Windows(AppServices& services, const QStringList& arguments) {
     main = std::make_unique<Tmain>(services, arguments);
-    eform = std::make_unique<Teform>(services, main->od1);
+    eform = std::make_unique<Teform>(services, main->od1, main->geometry());
     fd1 = std::make_unique<Tfd1>();
     rd1 = std::make_unique<Trd1>();
     ConfirmReplaceDialog = std::make_unique<TConfirmReplaceDialog>();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/InstanceChannel.h"
 #include "app/Windows.h"
 #include "core/Settings.h"
 #include "platform/Native.h"
@@ -17,7 +18,8 @@ const char* const kUsage =
     "usage: lorvane [FILE]\n"
     "       lorvane --help | --version\n"
     "Opens the window; FILE, a P-CAD ASCII design or library (*.pcb, *.sch,\n"
-    "*.lia), is loaded at start. Further arguments are ignored.\n"
+    "*.lia), is loaded at start. When the program runs already, FILE is\n"
+    "loaded there instead. Further arguments are ignored.\n"
     "\n"
     "options:\n"
     "  -h, --help\tshow this help and exit\n"
@@ -49,8 +51,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // The name for the window system and the settings. No display name:
+    // Qt would append it to every window title (" — Lorvane"), and the
+    // titles are exactly the windows' own.
     QApplication::setApplicationName(QString::fromLatin1(lorvane::kApplicationName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(lorvane::kApplicationName));
     QApplication::setOrganizationName(QString::fromLatin1(lorvane::kOrganizationName));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.harbenor.lorvane"));
@@ -58,14 +62,24 @@ int main(int argc, char** argv) {
     // The application ends with the main window, whatever else is open.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A file given to a second start goes to the program already running.
+    const QStringList arguments = app.arguments().mid(1);
+    const QString channelName = lorvane::InstanceChannel::userChannelName();
+    if (!arguments.isEmpty() && lorvane::InstanceChannel::handOver(channelName, arguments.first()))
+        return 0;
+    lorvane::InstanceChannel channel;
+    channel.listen(channelName);
+
     lorvane::QtPrompter prompter;
     lorvane::Shell shell;
     lorvane::Clipboard clipboard;
     lorvane::Settings settings;
     lorvane::AppServices services{prompter, shell, clipboard, settings};
 
-    lorvane::Windows windows(services, app.arguments().mid(1));
+    lorvane::Windows windows(services, arguments);
     QObject::connect(windows.main.get(), &lorvane::Tmain::closed, &app, &QApplication::quit);
+    QObject::connect(&channel, &lorvane::InstanceChannel::fileGiven, windows.main.get(),
+                     &lorvane::Tmain::openFromSecondStart);
     windows.main->show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -19,6 +20,8 @@ enum class Exit : int { Done = 0, Usage = 1, Refused = 2, IoFailure = 3, Bug = 7
 
 // What a command does once every word is parsed, given its one FILE.
 using Run = std::function<Exit(const std::string& file)>;
+// The same for a command that takes one FILE or more, given in order.
+using RunFiles = std::function<Exit(const std::vector<std::string>& files)>;
 
 struct Command {
     std::string_view name;
@@ -28,6 +31,8 @@ struct Command {
     // which reads the values the options were parsed into. Every command
     // takes --codepage and its FILE besides; the caller declares those.
     Run (*declare)(CLI::App& parser);
+    // Set instead of `declare` by a command that takes several FILEs.
+    RunFiles (*declareForFiles)(CLI::App& parser) = nullptr;
 };
 
 // The declare function of a command whose options are a struct: its
@@ -37,6 +42,14 @@ Run withOptions(CLI::App& parser) {
     auto options = std::make_shared<Options>();
     options->declare(parser);
     return [options](const std::string& file) { return run(file, *options); };
+}
+
+// The same for a command that takes several FILEs.
+template <class Options, Exit (*run)(const std::vector<std::string>&, const Options&)>
+RunFiles withOptionsForFiles(CLI::App& parser) {
+    auto options = std::make_shared<Options>();
+    options->declare(parser);
+    return [options](const std::vector<std::string>& files) { return run(files, *options); };
 }
 
 }  // namespace lorvane::cli

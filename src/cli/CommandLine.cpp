@@ -35,6 +35,7 @@ struct Parsed {
     const Command* command = nullptr;
     CLI::App* parser = nullptr;
     Run run;
+    RunFiles runFiles;  // instead of run, for a command of several FILEs
     // Counted as the words are taken, so that it is known even when a
     // later word fails.
     CLI::Option* help = nullptr;
@@ -115,7 +116,10 @@ Exit parseAndRun(std::span<const Command* const> commands, int argc, char** argv
         p.help = p.parser->add_flag("-h,--help");
         p.codepageGiven = p.parser->add_option("--codepage", p.codepage);
         p.parser->add_option("FILE", p.files);
-        p.run = command->declare(*p.parser);
+        if (command->declareForFiles)
+            p.runFiles = command->declareForFiles(*p.parser);
+        else
+            p.run = command->declare(*p.parser);
     }
     auto chosen = [&]() -> Parsed* {
         for (Parsed& p : parsed) {
@@ -177,6 +181,13 @@ Exit parseAndRun(std::span<const Command* const> commands, int argc, char** argv
             return Exit::Usage;
         }
         setActiveCodepage(*id);
+    }
+    if (p->runFiles) {
+        if (p->files.empty()) {
+            std::cerr << "expected one FILE or more\n";
+            return Exit::Usage;
+        }
+        return p->runFiles(p->files);
     }
     if (p->files.size() != 1) {
         std::cerr << "expected exactly one FILE\n";

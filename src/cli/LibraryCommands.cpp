@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/JsonListing.h"
 #include "cli/Output.h"
 #include "core/Settings.h"
 #include "namelists/Scan.h"
@@ -44,12 +45,29 @@ Exit runUnique(const std::string& file, const UniqueOptions& options) {
     return Exit::Done;
 }
 
-Exit runRepeats(const std::string& file) {
-    NameList comps(ListKind::Comps);
+struct RepeatsOptions {
+    std::string format = "tsv";
+    void declare(CLI::App& parser) { parser.add_option("--format", format); }
+};
+
+Exit runRepeats(const std::string& file, const RepeatsOptions& options) {
+    const bool json = options.format == "json";
+    if (!json && options.format != "tsv") {
+        std::cerr << "unknown format " << options.format << " (tsv or json)\n";
+        return Exit::Usage;
+    }
+    NameLists lists;
+    NameList& comps = lists[ListKind::Comps];
     RepeatOutcome outcome = findRepeatsInFile(file, comps);
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
+    }
+    // A script reads an empty list, not the window's message.
+    if (json) {
+        const ListKind reported[] = {ListKind::Comps};
+        writeJsonListing(file, lists, reported);
+        return Exit::Done;
     }
     if (comps.empty()) {
         printResult(kNoRepetitions);
@@ -90,10 +108,12 @@ const Command kUniqueCommand = {
 const Command kRepeatsCommand = {
     "repeats",
     "list reference designators placed more than once",
-    "usage: lorvane-cli repeats [--codepage N] FILE\n"
+    "usage: lorvane-cli repeats [--codepage N] FILE [--format tsv|json]\n"
     "Prints LINE<TAB>NAME for every pattern line whose reference designator\n"
-    "an earlier pattern line carried (compared without regard to case).\n",
-    [](CLI::App&) -> Run { return runRepeats; },
+    "an earlier pattern line carried (compared without regard to case).\n"
+    "--format json prints them as \"scan --format json\" does, in one list\n"
+    "\"comps\" (empty when nothing repeats).\n",
+    withOptions<RepeatsOptions, runRepeats>,
 };
 
 }  // namespace lorvane::cli

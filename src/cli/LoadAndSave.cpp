@@ -1,8 +1,11 @@
 #include "cli/LoadAndSave.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "cli/Output.h"
+#include "core/UnifiedDiff.h"
+#include "namelists/DesignSave.h"
 
 namespace lorvane::cli {
 
@@ -27,6 +30,44 @@ Exit saveDesign(LoadedDesign& design, bool copy, std::string_view results) {
     writeResults(results, outcome.message.text);
     printResult(outcome.message.text);
     return Exit::Done;
+}
+
+bool loadDesignFiles(const std::vector<std::string>& files, std::vector<LoadedDesign>& designs) {
+    if (std::optional<DesignRefusal> refused = loadDesigns(files, designs)) {
+        printMessage(std::cerr, refused->text);
+        return false;
+    }
+    return true;
+}
+
+Exit saveDesignFiles(std::vector<LoadedDesign>& designs, bool copy, bool dryRun,
+                     const std::vector<std::string>& results) {
+    if (std::optional<DesignRefusal> refused = prepareDesignSave(designs)) {
+        printMessage(std::cerr, refused->text);
+        return Exit::Refused;
+    }
+    if (dryRun) {
+        // One file at a time: a preview of a big board holds its text twice.
+        for (const LoadedDesign& design : designs) {
+            SavePreview preview = previewSave(design);
+            writeResults(unifiedDiff(diffName(design.path()), preview.before, preview.after));
+        }
+        return Exit::Done;
+    }
+    std::vector<Message> reports = saveDesigns(designs, copy ? SaveMode::Copy : SaveMode::Replace);
+    for (std::size_t d = 0; d < reports.size(); ++d) {
+        writeResults(results[d]);
+        printResult(reports[d].text);
+    }
+    return Exit::Done;
+}
+
+std::string diffName(const std::string& path) {
+    namespace stdfs = std::filesystem;
+    stdfs::path plain = stdfs::path(path).lexically_normal();
+    if (plain.is_absolute() || plain.has_root_path() || *plain.begin() == "..")
+        plain = stdfs::absolute(plain).lexically_normal().relative_path();
+    return plain.generic_string();
 }
 
 }  // namespace lorvane::cli

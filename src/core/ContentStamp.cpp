@@ -85,6 +85,17 @@ std::uint64_t RangeHasher::finish() {
     return m_sum;
 }
 
+ContentStamp stampOfBytes(std::string_view bytes) {
+    ContentStamp stamp;
+    stamp.size = static_cast<long long>(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += kBlock) {
+        stamp.hash += XXH3_64bits_withSeed(bytes.data() + at,
+                                           std::min<std::size_t>(kBlock, bytes.size() - at),
+                                           static_cast<XXH64_hash_t>(at / kBlock));
+    }
+    return stamp;
+}
+
 ContentStamp stampOf(const fs::InputFile& file) {
     ContentStamp stamp;
     stamp.size = file.size();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/FileSystem.h"
 
@@ -50,5 +51,7 @@ class RangeHasher : public fs::ReadObserver {
 // The stamp of the whole file, read side by side at the file's offsets
 // (the position of read() stays where it is). Throws IoError.
 ContentStamp stampOf(const fs::InputFile& file);
+// The stamp a file holding these bytes has: what a writer leaves on disk.
+ContentStamp stampOfBytes(std::string_view bytes);
 
 }  // namespace lorvane

@@ -23,6 +23,14 @@ class FormatError : public Error {
     using Error::Error;
 };
 
+// An error whose text is UTF-8 rather than 8-bit text in the names' code
+// page: the program's own texts beyond ASCII and texts naming a file, which
+// show right whatever that page is.
+class Utf8Error : public Error {
+  public:
+    using Error::Error;
+};
+
 // The text of the application's error box: the message, followed by a full
 // stop when its last character sorts after "." in byte order.
 std::string errorBoxText(const std::string& text);

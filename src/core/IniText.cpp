@@ -153,6 +153,26 @@ Layout layoutOf(std::string_view text, std::string_view key) {
     return layout;
 }
 
+// By hand: the standard library's converters (std::codecvt) are deprecated,
+// and one character's encoding is all the values need.
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 // The length of a UTF-8 sequence from its first byte; 0 for a byte that
 // cannot start one.
 std::size_t utf8Length(unsigned char lead) {
@@ -188,10 +208,18 @@ class Characters {
         }
     }
     std::size_t size() const { return m_chars.size(); }
+    const std::vector<char32_t>& all() const { return m_chars; }
     // Drops blanks at the end, down to limit at most.
     void chopBlanks(std::size_t limit) {
         while (m_chars.size() > limit && (m_chars.back() == ' ' || m_chars.back() == '\t'))
             m_chars.pop_back();
+    }
+    // The characters in UTF-8.
+    std::string utf8() const {
+        std::string out;
+        for (char32_t c : m_chars)
+            appendUtf8(out, c);
+        return out;
     }
     // One byte per character; '?' for each UTF-16 unit beyond Latin-1.
     std::string latin1() const {
@@ -210,7 +238,7 @@ class Characters {
 };
 
 struct Unescaped {
-    std::string text;
+    Characters chars;
     bool isList = false;
 };
 
@@ -235,7 +263,7 @@ Unescaped unescape(std::string_view raw) {
         char c = raw[i];
         if (c == '\\') {
             if (++i >= raw.size())
-                return {chars.latin1(), result.isList};
+                return {chars, result.isList};
             char e = raw[i++];
             static constexpr std::string_view kLetters = "abfnrtv\"?'\\";
             static constexpr std::string_view kCodes = "\a\b\f\n\r\t\v\"?'\\";
@@ -283,7 +311,7 @@ Unescaped unescape(std::string_view raw) {
     }
     if (!quoted)
         chars.chopBlanks(chopLimit);
-    result.text = chars.latin1();
+    result.chars = std::move(chars);
     return result;
 }
 
@@ -317,25 +345,29 @@ bool isTypeTag(std::string_view s) {
     return false;
 }
 
-Value decode(std::string_view raw) {
+// The value in one byte per character, or in UTF-8.
+enum class Form { Latin1, Utf8 };
+
+Value decode(std::string_view raw, Form form) {
     Unescaped u = unescape(raw);
     if (u.isList)
         return Value{false, {}};
-    std::string_view s = u.text;
+    std::string text = form == Form::Latin1 ? u.chars.latin1() : u.chars.utf8();
+    std::string_view s = text;
     if (startsWith(s, "@String(") && s.back() == ')')
         return Value{true, std::string(s.substr(8, s.size() - 9))};
     if (isTypeTag(s))
         return Value{false, {}};
     if (startsWith(s, "@@"))
         return Value{true, std::string(s.substr(1))};
-    return Value{true, std::move(u.text)};
+    return Value{true, std::move(text)};
 }
 
 // A value as QSettings writes a string: a leading '@' doubled, controls
 // escaped (a hex escape goes on while hex digits follow it, which would
 // otherwise join it), other characters in UTF-8, and quotes when it holds
 // ';', ',' or '=' or starts or ends with a blank.
-std::string encode(std::string_view value) {
+std::string encode(const std::vector<char32_t>& value) {
     std::string out;
     if (!value.empty() && value.front() == '@')
         out += '@';
@@ -348,15 +380,19 @@ std::string encode(std::string_view value) {
             out += kHex[c >> 4];
         out += kHex[c & 15];
     };
-    for (char ch : value) {
-        auto c = static_cast<unsigned char>(ch);
+    for (char32_t c : value) {
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
-        if (escapeHexDigits && hexDigit(ch) >= 0) {
-            hexEscape(c);
+        if (escapeHexDigits && c < 0x80 && hexDigit(static_cast<char>(c)) >= 0) {
+            hexEscape(static_cast<unsigned char>(c));
             continue;
         }
         escapeHexDigits = false;
+        if (c >= 0x80) {
+            appendUtf8(out, c);
+            continue;
+        }
+        const char ch = static_cast<char>(c);
         static constexpr std::string_view kCodes{"\a\b\f\n\r\t\v", 7};
         static constexpr std::string_view kLetters = "abfnrtv";
         if (c == 0) {
@@ -369,11 +405,8 @@ std::string encode(std::string_view value) {
             out += '\\';
             out += ch;
         } else if (c < 0x20) {
-            hexEscape(c);
+            hexEscape(static_cast<unsigned char>(c));
             escapeHexDigits = true;
-        } else if (c >= 0x80) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
         } else {
             out += ch;
         }
@@ -394,15 +427,17 @@ std::string_view lineBreakOf(std::string_view text) {
 
 }  // namespace
 
-std::optional<Value> find(std::string_view text, std::string_view key) {
+namespace {
+
+std::optional<Value> findIn(std::string_view text, std::string_view key, Form form) {
     Layout layout = layoutOf(text, key);
     if (!layout.lastEntry)
         return std::nullopt;
     const Line& entry = *layout.lastEntry;
-    return decode(text.substr(entry.equals + 1, entry.end - entry.equals - 1));
+    return decode(text.substr(entry.equals + 1, entry.end - entry.equals - 1), form);
 }
 
-std::string withValue(std::string_view text, std::string_view key, std::string_view value) {
+std::string withEncoded(std::string_view text, std::string_view key, const std::string& encoded) {
     Layout layout = layoutOf(text, key);
     std::string eol(lineBreakOf(text));
     std::string out(text);
@@ -414,9 +449,9 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
             ++from;
         while (to > from && isBlank(text[to - 1]))
             --to;
-        return out.replace(from, to - from, encode(value));
+        return out.replace(from, to - from, encoded);
     }
-    std::string entry = std::string(key) + '=' + encode(value) + eol;
+    std::string entry = std::string(key) + '=' + encoded + eol;
     if (!layout.rootLineEnd) {
         std::string section = "[General]" + eol + entry;
         if (layout.bodyStart < text.size())
@@ -434,6 +469,30 @@ std::string withValue(std::string_view text, std::string_view key, std::string_v
         at += text.compare(at, 2, "\r\n") == 0 ? 2u : 1u;
     }
     return out.insert(at, entry);
+}
+
+}  // namespace
+
+std::optional<Value> find(std::string_view text, std::string_view key) {
+    return findIn(text, key, Form::Latin1);
+}
+
+std::optional<Value> findText(std::string_view text, std::string_view key) {
+    return findIn(text, key, Form::Utf8);
+}
+
+std::string withValue(std::string_view text, std::string_view key, std::string_view value) {
+    std::vector<char32_t> chars;
+    chars.reserve(value.size());
+    for (char c : value)
+        chars.push_back(static_cast<unsigned char>(c));
+    return withEncoded(text, key, encode(chars));
+}
+
+std::string withText(std::string_view text, std::string_view key, std::string_view utf8) {
+    Characters chars;
+    chars.addUtf8(utf8);
+    return withEncoded(text, key, encode(chars.all()));
 }
 
 std::string withoutValue(std::string_view text, std::string_view key) {

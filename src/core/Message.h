@@ -7,7 +7,7 @@
 namespace lorvane {
 
 enum class Icon { None, Error, Warning, Information, Question };
-enum class Buttons { Ok, YesNoCancel };
+enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 // Texts are 8-bit in the names' code page; lines are separated by a bare CR.
@@ -16,6 +16,9 @@ struct Message {
     std::string text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // The text is UTF-8, not code-page bytes: a fixed text beyond ASCII, or
+    // one naming a file, that no code page of the names need hold.
+    bool utf8 = false;
 
     static Message error(std::string text) {
         return {"Error", std::move(text), Icon::Error, Buttons::Ok};

@@ -106,6 +106,8 @@ void SafeReplace::putInPlace() {
 
 std::string SafeReplace::keep(const std::string& name) {
     m_done = true;
+    if (name == m_out->path())
+        return name;
     try {
         if (fs::moveIfFree(m_out->path(), name))
             return name;
@@ -174,6 +176,10 @@ void StagedReplace::commit(const std::optional<std::string>& keepAs) {
         }
         throw IoError(text + m_wording.unchanged);
     }
+}
+
+std::string StagedReplace::keep(const std::optional<std::string>& name) {
+    return m_replace->keep(name.value_or(m_replace->out().path()));
 }
 
 void replaceFile(LockedFile& target, const ReplaceWording& wording,

@@ -123,6 +123,9 @@ class StagedReplace {
     // fails and `keepAs` is given, the text is kept (see SafeReplace::keep)
     // and the message says where. Else the text goes with this object.
     void commit(const std::optional<std::string>& keepAs = std::nullopt);
+    // Instead of commit(): the text stays on disk, under `name` when given
+    // and free, else under the name it was written to. Returns that name.
+    std::string keep(const std::optional<std::string>& name = std::nullopt);
 
   private:
     std::string notWritten(const std::string& systemText) const;

@@ -106,6 +106,26 @@ std::wstring widened(std::string_view bytes) {
     return wide;
 }
 
+std::wstring fromUtf8(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+std::string toUtf8(const std::wstring& wide) {
+    if (wide.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                        nullptr, nullptr);
+    return utf8;
+}
+
 // The program's key, opened for reading and writing values and created when
 // it is missing.
 class RegistryKey {
@@ -130,7 +150,8 @@ class RegistryKey {
     HKEY m_key = nullptr;
 };
 
-std::optional<std::string> readRegistryString(const std::string& name) {
+// The value as one byte per character, or in UTF-8.
+std::optional<std::string> readRegistryString(const std::string& name, bool utf8) {
     RegistryKey key;
     if (!key.get())
         return std::nullopt;
@@ -150,15 +171,17 @@ std::optional<std::string> readRegistryString(const std::string& name) {
     data.resize(size / sizeof(wchar_t));
     while (!data.empty() && data.back() == L'\0')
         data.pop_back();
+    if (utf8)
+        return toUtf8(data);
     std::string text;
     for (wchar_t c : data)
         text += c <= 0xFF ? static_cast<char>(c) : '?';
     return text;
 }
 
-void writeRegistryString(const std::string& name, const std::string& value) {
+void writeRegistryString(const std::string& name, const std::string& value, bool utf8) {
     RegistryKey key;
-    std::wstring data = widened(value);
+    std::wstring data = utf8 ? fromUtf8(value) : widened(value);
     auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
     if (!key.get() ||
         RegSetValueExW(key.get(), widened(name).c_str(), 0, REG_SZ,
@@ -251,16 +274,16 @@ Settings::Settings()
 
 Settings::Settings(std::string iniFile) : m_iniFile(std::move(iniFile)) {}
 
-std::optional<std::string> Settings::readString(const std::string& name) {
+std::optional<std::string> Settings::read(const std::string& name, bool utf8) {
 #ifdef _WIN32
     if (m_iniFile.empty())
-        return readRegistryString(name);
+        return readRegistryString(name, utf8);
 #endif
     // A file that cannot be read holds no value, as for QSettings.
     std::optional<std::string> text = fileText(pathOf(m_iniFile));
     if (!text)
         return std::nullopt;
-    std::optional<ini::Value> value = ini::find(*text, name);
+    std::optional<ini::Value> value = utf8 ? ini::findText(*text, name) : ini::find(*text, name);
     if (!value)
         return std::nullopt;
     if (!value->isString)
@@ -268,12 +291,39 @@ std::optional<std::string> Settings::readString(const std::string& name) {
     return value->text;
 }
 
-void Settings::writeString(const std::string& name, const std::string& value) {
+void Settings::write(const std::vector<std::pair<std::string, std::string>>& values, bool utf8) {
+    if (values.empty())
+        return;
 #ifdef _WIN32
-    if (m_iniFile.empty())
-        return writeRegistryString(name, value);
+    if (m_iniFile.empty()) {
+        for (const auto& [name, value] : values)
+            writeRegistryString(name, value, utf8);
+        return;
+    }
 #endif
-    editFile(name, [&](std::string_view text) { return ini::withValue(text, name, value); });
+    editFile(values.front().first, [&](std::string_view text) {
+        std::string edited(text);
+        for (const auto& [name, value] : values)
+            edited =
+                utf8 ? ini::withText(edited, name, value) : ini::withValue(edited, name, value);
+        return edited;
+    });
+}
+
+std::optional<std::string> Settings::readString(const std::string& name) {
+    return read(name, false);
+}
+
+void Settings::writeString(const std::string& name, const std::string& value) {
+    write({{name, value}}, false);
+}
+
+std::optional<std::string> Settings::readText(const std::string& name) {
+    return read(name, true);
+}
+
+void Settings::writeTexts(const std::vector<std::pair<std::string, std::string>>& values) {
+    write(values, true);
 }
 
 void Settings::remove(const std::string& name) {

@@ -103,7 +103,7 @@ TextFileReader::TextFileReader(const std::string& path, std::string_view shownPa
                                const Codepage& codepage, std::size_t blockSize)
     : m_shownPath(shownPath), m_codepage(codepage), m_block(blockSize) {
     try {
-        m_in.emplace(path);
+        m_in.emplace(path, &m_hasher);
         long long size = m_in->size();
         m_sizeHint = size > 0 ? static_cast<std::size_t>(size) : 0;
     } catch (const IoError&) {
@@ -119,6 +119,7 @@ std::string_view TextFileReader::next() {
     } catch (const IoError&) {
         cannotOpen();
     }
+    m_read += static_cast<long long>(n);
     std::string_view bytes(m_block.data(), n);
     // Whether a style holds depends only on which break bytes occur at all,
     // so a CR LF cut by a block's end counts as it does in the whole text.
@@ -135,6 +136,10 @@ std::string_view TextFileReader::next() {
 
 LineBreak TextFileReader::lineBreak() const {
     return styleOf(m_cr, m_lf);
+}
+
+ContentStamp TextFileReader::stamp() {
+    return ContentStamp{m_read, m_hasher.finish()};
 }
 
 void TextFileReader::cannotOpen() const {

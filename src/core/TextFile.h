@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ContentStamp.h"
 #include "core/FileSystem.h"
 
 namespace lorvane {
@@ -49,10 +50,15 @@ class TextFileReader {
     std::string_view next();
     // The style of the whole file once next() has returned empty.
     LineBreak lineBreak() const;
+    // The stamp of the bytes read, once next() has returned empty: what tells
+    // later whether the file still holds the text the editor shows.
+    ContentStamp stamp();
 
   private:
     [[noreturn]] void cannotOpen() const;
 
+    RangeHasher m_hasher{0, -1};
+    long long m_read = 0;
     std::string m_shownPath;
     const Codepage& m_codepage;
     std::optional<fs::InputFile> m_in;

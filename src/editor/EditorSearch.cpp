@@ -1,7 +1,6 @@
 // The editor window's find and replace commands, around the Finder.
 #include <QRect>
 
-#include "core/Codepage.h"
 #include "core/Error.h"
 #include "editor/EditorControl.h"
 #include "editor/EditorWindow.h"
@@ -18,10 +17,8 @@ namespace {
 
 using B = QsciScintillaBase;
 
-// The system's own texts for a missing selection, in the names' code page.
-std::string systemText(const char* utf8) {
-    return activeCodepage().fromUtf8(utf8);
-}
+// The system's own texts for a missing selection. They are no names, so
+// they stay UTF-8 whatever the names' code page (cp1252 has no Cyrillic).
 const char* const kNoBlockForFind = "Выделенный блок отсутствует!\rПоиск невозможен";
 const char* const kNoBlockForReplace = "Выделенный блок отсутствует!\rЗамена невозможна";
 
@@ -90,7 +87,7 @@ void Teform::Find1Click(QObject*) {
         return;
     if (m_fd1->selectedScope()) {
         if (!hasSelection())
-            throw Error(systemText(kNoBlockForFind));
+            throw Utf8Error(kNoBlockForFind);
         m_searchBlock = selectionBlock();
         se1->gotoPosition(m_fd1->backward()
                               ? blockPosition(m_searchBlock.endLine, m_searchBlock.endColumn)
@@ -112,7 +109,7 @@ void Teform::Fd1Find(QObject* Sender) {
     SearchOptions options = m_fd1->GetSearchOptions();
     if (!Sender)
         options.backwards = true;
-    bool found = m_finder->searchReplace(text, QString(), options) > 0;
+    bool found = m_finder->searchReplace(text, QString(), options).found > 0;
     if (found && m_fd1->selectedScope() && !CaretInSearchBlock()) {
         se1->gotoPosition(noted);
         found = false;
@@ -134,7 +131,7 @@ void Teform::Replace1Click(QObject*) {
         return;
     if (m_rd1->selectedScope()) {
         if (!hasSelection())
-            throw Error(systemText(kNoBlockForReplace));
+            throw Utf8Error(kNoBlockForReplace);
         m_searchBlock = selectionBlock();
     } else if (m_rd1->entireOrigin()) {
         se1->gotoPosition(m_rd1->backward() ? se1->send(B::SCI_GETLENGTH) : 0);
@@ -148,7 +145,7 @@ void Teform::Rd1Replace() {
     const QString replace = m_rd1->replaceText();
     SearchOptions options = m_rd1->GetSearchOptions();
     options.replacing = true;
-    int count = 0;
+    Finder::Count count;
     {
         EditorControl::ProgramChange change(*se1);
         count = m_finder->searchReplace(search, replace, options, [&](long start, long) {
@@ -160,11 +157,13 @@ void Teform::Rd1Replace() {
     if (m_rd1->selectedScope())
         restoreSelection(m_searchBlock);
     m_services.prompter.beep();
-    if (count == 0)
+    // Only what was replaced counts: skipped occurrences and the one at
+    // which the user cancelled do not.
+    if (count.found == 0)
         information("String '" + fromQString(search) + "' not found!");
     else
-        information("String '" + fromQString(search) + "' replaced " + std::to_string(count) +
-                    " time(s)");
+        information("String '" + fromQString(search) + "' replaced " +
+                    std::to_string(count.replaced) + " time(s)");
 }
 
 ReplaceAction Teform::se1ReplaceText(const QString& ASearch, const QString&, int Line, int Column) {

@@ -2,20 +2,25 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 
 #include "core/Codepage.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/WindowMemory.h"
 #include "editor/EditorControl.h"
 #include "platform/QtText.h"
 #include "ui/AppServices.h"
 #include "ui/DesignedUnits.h"
 #include "ui/Prompter.h"
+#include "ui/WindowGeometry.h"
 
 namespace lorvane {
 
@@ -39,7 +44,7 @@ QsciScintilla::EolMode eolModeFor(LineBreak style) {
 
 // A window of its own: no parent, so it is owned by nobody and gets its own
 // task-bar entry.
-Teform::Teform(AppServices& services, FileDialog& openDialog)
+Teform::Teform(AppServices& services, FileDialog& openDialog, const QRect& mainWindow)
     : QMainWindow(nullptr),
       WindowCommands(this, services.prompter),
       sd1(QString::fromLatin1(kSaveFilter), true),
@@ -47,8 +52,21 @@ Teform::Teform(AppServices& services, FileDialog& openDialog)
       m_openDialog(openDialog) {
     setObjectName(QStringLiteral("eform"));
     setWindowTitle(QStringLiteral("Editor"));
-    move(fromDesigned(222), fromDesigned(163));
-    resize(fromDesigned(696), fromDesigned(480));
+    if (!restoreWindowGeometry(*this, services.settings, memory::kEditorGeometry)) {
+        // Designed to stand beside the main window, which stays on top: over
+        // the text it would hide lines (and the text control paints the lines
+        // below such a window only once they are uncovered).
+        // The room the window manager's frames take, not known before a
+        // window is shown.
+        constexpr int kFrames = 8;
+        resize(fromDesigned(696), fromDesigned(480));
+        int x = std::max(fromDesigned(222), mainWindow.right() + kFrames);
+        // Not beyond the screen's right edge, where it is narrow.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            x = std::max(fromDesigned(222),
+                         std::min(x, screen->availableGeometry().right() + 1 - width()));
+        move(x, fromDesigned(163));
+    }
 
     se1 = new EditorControl(this);
     se1->setObjectName(QStringLiteral("se1"));
@@ -117,7 +135,7 @@ void Teform::createMenus() {
     Findnext2 = addCommand(Search1, "Findnext2", QStringLiteral("Find &next"),
                            QKeySequence(Qt::Key_F3), &Teform::Fd1Find);
     Findprevious1 =
-        addCommand(Search1, "Findprevious1", QStringLiteral("Find &previous"),
+        addCommand(Search1, "Findprevious1", QStringLiteral("Find pre&vious"),
                    QKeySequence(Qt::ALT | Qt::Key_F3), &Teform::Findnextbackwards1Click);
     Replace2 = addCommand(Search1, "Replace2", QStringLiteral("&Replace"),
                           QKeySequence(Qt::CTRL | Qt::Key_R), &Teform::Replace1Click);
@@ -129,7 +147,7 @@ void Teform::createMenus() {
     Findnext1 = addCommand(pm2, "Findnext1", QStringLiteral("Find &next"), QKeySequence(Qt::Key_F3),
                            &Teform::Fd1Find);
     Findnextbackwards1 =
-        addCommand(pm2, "Findnextbackwards1", QStringLiteral("Find &previous"),
+        addCommand(pm2, "Findnextbackwards1", QStringLiteral("Find pre&vious"),
                    QKeySequence(Qt::ALT | Qt::Key_F3), &Teform::Findnextbackwards1Click);
     Replace1 = addCommand(pm2, "Replace1", QStringLiteral("&Replace"),
                           QKeySequence(Qt::CTRL | Qt::Key_R), &Teform::Replace1Click);
@@ -182,15 +200,50 @@ bool Teform::CheckSaved() {
             return false;
         path = *chosen;
     }
-    saveUnder(path);
-    return true;
+    return saveUnder(path);
 }
 
 // The name and the cleared mark follow a save only once it succeeded: a
 // failed write leaves both as they were.
-void Teform::saveUnder(const QString& path) {
+bool Teform::saveUnder(const QString& path) {
+    if (path == m_Editfn && m_disk.changed(path)) {
+        const Message overwrite{"Question",
+                                "File \"" + fromQString(QFileInfo(path).fileName()) +
+                                    "\" has changed on disk since the editor read it\rDo you "
+                                    "want to overwrite it with the editor's text?",
+                                Icon::Question, Buttons::YesNo};
+        if (m_services.prompter.message(this, overwrite) != Answer::Yes)
+            return false;
+    }
     saveLines(path);
     SetEditfn(path);
+    return true;
+}
+
+void Teform::checkFileOnDisk() {
+    // Edits are never thrown away here: a save asks before it overwrites.
+    if (se1->isModified() || !m_disk.changed(m_Editfn))
+        return;
+    readAgain();
+}
+
+void Teform::readAgain() {
+    int line = 0, column = 0;
+    se1->getCursorPosition(&line, &column);
+    const int top = se1->firstVisibleLine();
+    loadLines(m_Editfn);
+    SetEditfn(m_Editfn);
+    se1->setCursorPosition(std::min(line, std::max(se1->lines() - 1, 0)), column);
+    se1->setFirstVisibleLine(top);
+}
+
+bool Teform::openAgain() {
+    if (!m_disk.changed(m_Editfn))
+        return true;
+    if (!CheckSaved())
+        return false;
+    readAgain();
+    return true;
 }
 
 // The file goes into the control block by block; a file that cannot be
@@ -200,11 +253,13 @@ void Teform::loadLines(const QString& path) {
     se1->loadText(reader.sizeHint(), [&reader] { return reader.next(); });
     m_lineBreak = reader.lineBreak();
     se1->setEolMode(eolModeFor(m_lineBreak));
+    m_disk.note(path, reader.stamp());
 }
 
 void Teform::saveLines(const QString& path) {
     std::string bytes = withLineBreaks(activeCodepage().fromUtf8(se1->utf8Text()), m_lineBreak);
     writeTextFile(pathFromQString(path), bytes, fromQString(path));
+    m_disk.note(path, stampOfBytes(bytes));
 }
 
 void Teform::setTopLine(int line) {
@@ -257,8 +312,11 @@ void Teform::closeEvent(QCloseEvent* event) {
 }
 
 bool Teform::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         FormActivate();
+        // Shown or come back to: the text follows a file that changed meanwhile.
+        guarded([&] { checkFileOnDisk(); });
+    }
     return QMainWindow::event(event);
 }
 

@@ -4,10 +4,12 @@
 // replace commands served by the search dialogs.
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <memory>
 
 #include "core/TextFile.h"
+#include "editor/FileOnDisk.h"
 #include "editor/Finder.h"
 #include "ui/FileDialogs.h"
 #include "ui/WindowCommands.h"
@@ -26,7 +28,7 @@ class Trd1;
 class TConfirmReplaceDialog;
 
 // The selection that find and replace confine themselves to while the scope
-// is "&Selected text": 1-based lines and character columns, start not after end.
+// is "Selec&ted text": 1-based lines and character columns, start not after end.
 struct SearchBlock {
     enum Mode { Normal, Line, Column };
     int startLine = 0;
@@ -41,7 +43,9 @@ class Teform : public QMainWindow, private WindowCommands {
     Q_OBJECT
   public:
     // The open dialog is the main window's, shared with its Load command.
-    Teform(AppServices& services, FileDialog& openDialog);
+    // Unless the window's place is remembered, it opens at its designed place
+    // or, where the main window opens wider than designed, beside `mainWindow`.
+    Teform(AppServices& services, FileDialog& openDialog, const QRect& mainWindow = {});
     ~Teform() override;
 
     // The dialogs, created after this window.
@@ -52,6 +56,10 @@ class Teform : public QMainWindow, private WindowCommands {
     void SetEditfn(const QString& name);
     // True when the caller may go on: saved, not modified, or dropped.
     bool CheckSaved();
+    // The file is opened once more (an entry of its list was chosen): a file
+    // that changed on disk is read again, after the save question when the
+    // text holds edits. False when the user cancelled.
+    bool openAgain();
     bool isTextModified() const;
     // The close query; true when closing may go on, the text and the file
     // name then being discarded.
@@ -123,13 +131,23 @@ class Teform : public QMainWindow, private WindowCommands {
     QAction* Gotolinenumber1 = nullptr;
 
   protected:
+    // Every command runs on the file as it is now.
+    bool readyForCommand() override {
+        checkFileOnDisk();
+        return true;
+    }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
     void FormCreate();
     void createMenus();
-    void saveUnder(const QString& path);
+    // False when the user would not overwrite a file that changed on disk.
+    bool saveUnder(const QString& path);
+    // Reads the file again when it changed on disk and the text holds no edits.
+    void checkFileOnDisk();
+    // Reads the file again, keeping the caret and the first visible line.
+    void readAgain();
     bool hasSelection() const;
     SearchBlock selectionBlock() const;
     void restoreSelection(const SearchBlock& block);
@@ -145,6 +163,7 @@ class Teform : public QMainWindow, private WindowCommands {
     std::unique_ptr<Finder> m_finder;
     QString m_Editfn;
     LineBreak m_lineBreak = LineBreak::CrLf;
+    FileOnDisk m_disk;
     QString m_gotoLineText = QStringLiteral("0");
     SearchBlock m_searchBlock;
     QLabel* m_panels[3] = {};

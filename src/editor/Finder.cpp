@@ -127,12 +127,12 @@ void Finder::select(long start, long end, bool backwards) {
         send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
 }
 
-int Finder::searchReplace(const QString& search, const QString& replace,
-                          const SearchOptions& options, const Confirm& confirm) {
+Finder::Count Finder::searchReplace(const QString& search, const QString& replace,
+                                    const SearchOptions& options, const Confirm& confirm) {
     using B = QsciScintillaBase;
     setPattern(search, options);
     if (m_what.isEmpty())
-        return 0;
+        return {};
 
     const long length = send(B::SCI_GETLENGTH);
     const long caret = send(B::SCI_GETCURRENTPOS);
@@ -161,14 +161,14 @@ int Finder::searchReplace(const QString& search, const QString& replace,
     if (!options.replacing) {
         long start = back ? find(high, low) : find(low, high);
         if (start < 0)
-            return 0;
+            return {};
         select(start, send(B::SCI_GETTARGETEND), back);
-        return 1;
+        return {1, 0};
     }
 
     const QByteArray with = replace.toUtf8();
     bool prompt = options.prompt && confirm;
-    int count = 0;
+    Count count;
     long lastStart = -1, lastEnd = -1;
     bool cancelled = false;
     m_editor.beginUndoAction();
@@ -177,7 +177,7 @@ int Finder::searchReplace(const QString& search, const QString& replace,
         if (start < 0)
             break;
         const long end = send(B::SCI_GETTARGETEND);
-        ++count;
+        ++count.found;
         ReplaceAction action = ReplaceAction::Replace;
         if (prompt) {
             select(start, end, back);
@@ -195,6 +195,7 @@ int Finder::searchReplace(const QString& search, const QString& replace,
             m_editor.SendScintilla(B::SCI_REPLACETARGET, static_cast<uintptr_t>(with.size()),
                                    with.constData());
             after = start + with.size();
+            ++count.replaced;
         }
         lastStart = start;
         lastEnd = after;

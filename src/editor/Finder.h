@@ -34,10 +34,13 @@ class Finder {
     // the occurrence was selected and scrolled into view; byte positions.
     using Confirm = std::function<ReplaceAction(long start, long end)>;
 
-    // Returns 1 or 0 for a find, the number of visited occurrences for a
-    // replace. A replace is one undo step.
-    int searchReplace(const QString& search, const QString& replace, const SearchOptions& options,
-                      const Confirm& confirm = {});
+    struct Count {
+        int found = 0;     // 1 or 0 for a find; the occurrences visited for a replace
+        int replaced = 0;  // those actually replaced (not skipped, not the cancelled one)
+    };
+    // A replace is one undo step.
+    Count searchReplace(const QString& search, const QString& replace, const SearchOptions& options,
+                        const Confirm& confirm = {});
 
   private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

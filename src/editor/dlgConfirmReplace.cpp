@@ -42,7 +42,7 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* parent)
     btnSkip = new QPushButton(QStringLiteral("&No"), this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnReplaceAll = new QPushButton(QStringLiteral("Yes to &all"), this);
-    autoCPcb = new QCheckBox(QStringLiteral("&Auto Change position"), this);
+    autoCPcb = new QCheckBox(QStringLiteral("Auto &Change position"), this);
     autoCPcb->setChecked(true);
     connect(btnReplace, &QPushButton::clicked, this, [this] { done(Yes); });
     connect(btnSkip, &QPushButton::clicked, this, [this] { done(No); });

@@ -1,6 +1,6 @@
 #pragma once
 // TConfirmReplaceDialog, the "Confirm replace" dialog: asks about one
-// occurrence and, while "&Auto Change position" is ticked, places itself next
+// occurrence and, while "Auto &Change position" is ticked, places itself next
 // to it.
 
 #include <QDialog>
@@ -31,7 +31,7 @@ class TConfirmReplaceDialog : public QDialog {
 
     explicit TConfirmReplaceDialog(QWidget* parent = nullptr);
 
-    // Sets the question for the text and, with "&Auto Change position"
+    // Sets the question for the text and, with "Auto &Change position"
     // ticked, moves the dialog next to the occurrence.
     void PlaceAtMatch(const QRect& editorRect, int x, int y1, int y2, const QString& text);
 

@@ -43,8 +43,8 @@ Trd1::Trd1(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint) 
 
     rgSearchDirection =
         new RadioGroup(QStringLiteral("Direction"), {"Forwar&d", "&Backward"}, this);
-    scoperg = new RadioGroup(QStringLiteral("&Scope"), {"&Global", "&Selected text"}, this);
-    originrg = new RadioGroup(QStringLiteral("O&rigin"), {"&From cursor", "&Entire"}, this);
+    scoperg = new RadioGroup(QStringLiteral("Sc&ope"), {"&Global", "Selec&ted text"}, this);
+    originrg = new RadioGroup(QStringLiteral("Or&igin"), {"&From cursor", "&Entire"}, this);
     originrg->setItemIndex(1);
     connect(scoperg, &RadioGroup::clicked, this, [this] { scopergClick(); });
     connect(originrg, &RadioGroup::clicked, this, [this] { scopergClick(); });

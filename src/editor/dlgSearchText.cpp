@@ -33,7 +33,7 @@ Tfd1::Tfd1(QWidget* parent) : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint) 
 
     rgSearchDirection =
         new RadioGroup(QStringLiteral("Direction"), {"Forwar&d", "&Backward"}, this);
-    scoperg = new RadioGroup(QStringLiteral("Scope"), {"&Global", "&Selected text"}, this);
+    scoperg = new RadioGroup(QStringLiteral("Scope"), {"&Global", "Selec&ted text"}, this);
     originrg = new RadioGroup(QStringLiteral("Origin"), {"&From cursor", "&Entire"}, this);
     originrg->setItemIndex(1);
     connect(scoperg, &RadioGroup::clicked, this, [this] { scopergClick(); });

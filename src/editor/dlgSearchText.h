@@ -40,7 +40,7 @@ class Tfd1 : public QDialog {
     void setSearchHistory(const QStringList& history);
 
     // rgSearchDirection: "Forwar&d", "&Backward"; scoperg: "&Global",
-    // "&Selected text"; originrg: "&From cursor", "&Entire".
+    // "Selec&ted text"; originrg: "&From cursor", "&Entire".
     QLabel* Label1 = nullptr;
     QComboBox* cbSearchText = nullptr;
     RadioGroup* rgSearchDirection = nullptr;

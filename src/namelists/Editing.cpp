@@ -13,7 +13,12 @@ const char* const kNamePresentYet = "This name present yet at line ";
 const char* const kInsertItAnyway = "\rDo you want to insert it anyway?";
 
 bool refusesEveryEdit(ListKind kind) {
-    return kind == ListKind::CompDef || kind == ListKind::PatternDef;
+    return !isRewritten(kind);
+}
+
+std::string listedOnlyText(ListKind kind) {
+    const std::string_view list = tabCaption(kind);
+    return std::string(list) + " names are listed only; Save does not rewrite them";
 }
 
 namespace {
@@ -27,12 +32,16 @@ bool duplicatesAreErrors(ListKind kind) {
 
 std::string commitEdit(const NameList& list, std::size_t row, std::string_view text,
                        const Ask& ask) {
-    const std::string& current = list[row].newName;
+    return acceptEdit(list, row, text, ask).value_or(list[row].newName);
+}
+
+std::optional<std::string> acceptEdit(const NameList& list, std::size_t row, std::string_view text,
+                                      const Ask& ask) {
     if (refusesEveryEdit(list.kind()))
-        return current;
+        return std::nullopt;
     if (std::size_t at = findForbiddenByte(text); at != std::string_view::npos) {
         ask(Message::error(forbiddenNameMessage(row, text[at])));
-        return current;
+        return std::nullopt;
     }
     std::string name = asciiUpper(text);
     const auto& entries = list.entries();
@@ -42,12 +51,12 @@ std::string commitEdit(const NameList& list, std::size_t row, std::string_view t
         std::string where = kNamePresentYet + std::to_string(r + 1);
         if (duplicatesAreErrors(list.kind())) {
             ask(Message::error(where));
-            return current;
+            return std::nullopt;
         }
         Answer a =
             ask(Message{"Error", where + kInsertItAnyway, Icon::Warning, Buttons::YesNoCancel});
         if (a != Answer::Yes)
-            return current;
+            return std::nullopt;
     }
     return name;
 }

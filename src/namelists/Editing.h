@@ -3,6 +3,7 @@
 // policy of its list, and the renaming of entries by their old names.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ extern const char* const kInsertItAnyway;  // "\rDo you want to insert it anyway
 
 // The definitions are listed for reference only: their names never change.
 bool refusesEveryEdit(ListKind kind);
+// Why such a list takes no new name: "CompDef names are listed only; Save
+// does not rewrite them".
+std::string listedOnlyText(ListKind kind);
 
 // The name entry `row` of `list` keeps when an edit ends with `text`: the
 // text with a to z upper-cased (every other byte as it is), unless the list
@@ -27,6 +31,10 @@ bool refusesEveryEdit(ListKind kind);
 // Cancel. Row numbers in the messages count from 1 in the list's order.
 std::string commitEdit(const NameList& list, std::size_t row, std::string_view text,
                        const Ask& ask);
+// The same, with nothing when the list refuses the text, so that a caller
+// can tell a refusal from a name that happens to stay as it was.
+std::optional<std::string> acceptEdit(const NameList& list, std::size_t row, std::string_view text,
+                                      const Ask& ask);
 
 struct RenameByOldName {
     ListKind list;

@@ -65,10 +65,16 @@ std::optional<std::size_t> pastedLineAfter(std::string_view text) {
     return splitPastedLines(probe).size() - 1;
 }
 
+std::string lineCountMessage(std::size_t entries, std::size_t lines) {
+    auto counted = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " line" : " lines"); };
+    return std::string(kLineCountError) + "\rThe list has " + counted(entries) +
+           ", the clipboard " + std::to_string(lines);
+}
+
 bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, const Ask& ask) {
     auto& entries = list.entries();
     if (lines.size() != entries.size()) {
-        ask(Message::error(kLineCountError));
+        ask(Message::error(lineCountMessage(entries.size(), lines.size())));
         return false;
     }
     // Refused before any name is emptied, so the list stays as it was.

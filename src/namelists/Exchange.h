@@ -17,6 +17,8 @@ inline constexpr const char* kListFileName = "lorvane_ncp_temp.txt";
 
 inline constexpr const char* kLineCountError =
     "Number of lines are different in list and in clipboard";
+// That text and both figures: "...\rThe list has 3 lines, the clipboard 4".
+std::string lineCountMessage(std::size_t entries, std::size_t lines);
 
 // The new names of all entries in display order, each followed by CR LF.
 std::string listText(const NameList& list);

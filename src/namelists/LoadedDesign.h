@@ -29,7 +29,8 @@ class LoadedDesign {
     // found before the failure stay, in that order, and no content is noted.
     ScanOutcome load(const std::string& path, bool stamp = true);
     // Every step of a save (see save() in Save.h) of the lists into the
-    // loaded file, refused when its content is no longer the loaded one.
+    // loaded file; Replace is refused when its content is no longer the
+    // loaded one. The lists are never changed.
     SaveOutcome save(SaveMode mode);
     // Empties the lists and forgets the file; the sort keys stay.
     void clear();

@@ -48,6 +48,13 @@ void pad(std::string& out, std::string_view text, int width, bool left) {
         out.append(fill, ' ');
 }
 
+// Why the directive from `start` to `end` cannot be formatted.
+[[noreturn]] void refuse(std::string_view mask, std::size_t start, std::size_t end,
+                         const std::string& why) {
+    throw RenamingError("Directive \"" + std::string(mask.substr(start, end - start)) +
+                        "\" at character " + std::to_string(start + 1) + " of the mask: " + why);
+}
+
 }  // namespace
 
 std::string formatMask(std::string_view mask, std::string_view prefix, int counter) {
@@ -98,11 +105,22 @@ std::string formatMask(std::string_view mask, std::string_view prefix, int count
         if (type >= 'A' && type <= 'Z')
             type = static_cast<char>(type - 'A' + 'a');
 
-        if (arg > 1 || width > kMaxMaskWidth)
-            throw RenamingError();
+        const std::string argument = "argument " + std::to_string(arg);
+        if (arg > 1)
+            refuse(mask, percent, pos,
+                   "there is no " + argument + "; 0 is the prefix, 1 the counter");
+        if (width > kMaxMaskWidth)
+            refuse(mask, percent, pos, "a width above " + std::to_string(kMaxMaskWidth));
         bool isNumber = type == 'd' || type == 'u' || type == 'x';
-        if (type == 's' ? arg != 0 : (!isNumber || arg != 1))
-            throw RenamingError();
+        if (!isNumber && type != 's')
+            refuse(mask, percent, pos,
+                   std::string(1, mask[pos - 1]) + " is no type; the types are s, d, u and x");
+        if (type == 's' && arg != 0)
+            refuse(mask, percent, pos, "type s takes the prefix (argument 0), not " + argument);
+        if (isNumber && arg != 1)
+            refuse(mask, percent, pos,
+                   "type " + std::string(1, type) + " takes the counter (argument 1), not " +
+                       argument);
         nextArg = arg + 1;
 
         if (type == 's') {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/Error.h"
 
@@ -15,10 +16,18 @@ inline constexpr const char* kRenamingErrorText =
     "Error during renaming.\rRename process is not complete.";
 
 // A renaming run cannot go on: the mask is invalid or does not fit its
-// arguments, or the names came back to the first one.
+// arguments, or the names came back to the first one. The text is the one
+// above; the detail says what went wrong, for a front end that shows it.
 class RenamingError : public Error {
   public:
-    RenamingError() : Error(kRenamingErrorText) {}
+    explicit RenamingError(std::string detail)
+        : Error(kRenamingErrorText), m_detail(std::move(detail)) {}
+    // "Directive \"%d\" at character 1 of the mask: type d takes the counter
+    // (argument 1), not argument 0"
+    const std::string& detail() const { return m_detail; }
+
+  private:
+    std::string m_detail;
 };
 
 // A width above this would build names no file should carry (and a

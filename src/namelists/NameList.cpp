@@ -6,7 +6,7 @@ namespace {
 constexpr std::array<std::string_view, kListCount> kIds = {
     "nets", "comps", "compdefs", "patterndefs", "pads", "vias", "text"};
 constexpr std::array<std::string_view, kListCount> kTabs = {
-    "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"};
+    "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"};
 }  // namespace
 
 std::string_view listId(ListKind kind) {
@@ -42,6 +42,16 @@ std::size_t NameLists::totalEntries() const {
     for (const auto& list : m_lists)
         n += list.size();
     return n;
+}
+
+bool NameLists::hasRenames() const {
+    for (const NameList& list : m_lists) {
+        for (const Entry& e : list.entries()) {
+            if (e.newName != e.oldName)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace lorvane

@@ -23,9 +23,15 @@ constexpr std::size_t listIndex(ListKind kind) {
 
 // "nets", "comps", "compdefs", "patterndefs", "pads", "vias", "text".
 std::string_view listId(ListKind kind);
-// The tab caption: "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text".
+// The tab caption: "&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"
+// (Alt+T is the Tools menu).
 std::string_view tabCaption(ListKind kind);
 bool listKindFromId(std::string_view id, ListKind& kind);
+// Whether Save writes the list's new names: the definitions are listed for
+// reference only.
+constexpr bool isRewritten(ListKind kind) {
+    return kind != ListKind::CompDef && kind != ListKind::PatternDef;
+}
 
 struct Entry {
     std::string newName;  // what the entry is to carry after Save
@@ -75,6 +81,9 @@ class NameLists {
     // Removes every entry of all seven lists; keys and captions stay.
     void clearAll();
     std::size_t totalEntries() const;
+    // True while some entry's new name differs from its old one: work that a
+    // new load or the end of the program would lose.
+    bool hasRenames() const;
 
   private:
     std::array<NameList, kListCount> m_lists;

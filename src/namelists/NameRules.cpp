@@ -68,6 +68,8 @@ std::string unheldCharacterMessage(std::size_t row, char32_t ch) {
 
 std::optional<ForbiddenName> findForbiddenName(const NameLists& lists) {
     for (ListKind kind : kAllLists) {
+        if (!isRewritten(kind))
+            continue;
         const auto& entries = lists[kind].entries();
         for (std::size_t r = 0; r < entries.size(); ++r) {
             const Entry& e = entries[r];

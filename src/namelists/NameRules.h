@@ -49,8 +49,8 @@ class ForbiddenNameError : public FormatError {
     char m_byte;
 };
 
-// The first entry, lists in tab order, whose new name was changed (it
-// differs from the old one) and holds a forbidden byte. A name the file
+// The first entry, lists that Save writes in tab order, whose new name was
+// changed (it differs from the old one) and holds a forbidden byte. A name the file
 // itself declares is written back as it stood, so it is never refused.
 struct ForbiddenName {
     ListKind list;

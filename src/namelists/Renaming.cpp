@@ -26,7 +26,8 @@ void RenameRun::NextName() {
     }
     m_candidate = formatMask(m_mask, m_prefix, m_counter);
     if (m_candidate == m_first)
-        throw RenamingError();
+        throw RenamingError("The mask has given every name it can give: the next would be \"" +
+                            m_first + "\" again");
 }
 
 std::vector<Renamed> renameSelected(NameList& list, std::string_view mask) {

@@ -1,6 +1,5 @@
 #include "namelists/Save.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <future>
 
@@ -21,7 +20,7 @@ std::string quoted(const std::string& path) {
 }  // namespace
 
 std::optional<EmptyName> findEmptyName(const NameLists& lists) {
-    for (ListKind kind : kAllLists) {
+    for (ListKind kind : kRewriteLists) {
         const auto& entries = lists[kind].entries();
         for (std::size_t r = 0; r < entries.size(); ++r) {
             if (entries[r].newName.empty())
@@ -35,23 +34,18 @@ std::string emptyNameMessage(std::size_t row) {
     return "Error in line " + std::to_string(row + 1) + "\rEmpty names are not allowed";
 }
 
-void reduceToRenamings(NameLists& lists) {
-    for (ListKind kind : kAllLists) {
-        auto& entries = lists[kind].entries();
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const Entry& e) { return e.newName == e.oldName; }),
-                      entries.end());
-    }
+Message discardRenamesQuestion(const std::string& path) {
+    return Message{
+        "Question",
+        "The new names for " + quoted(path) + " have not been saved\rDo you want to discard them?",
+        Icon::Question, Buttons::YesNo};
 }
 
 std::string rewrittenPath(const std::string& path) {
     return path + ".pcb";
 }
 
-std::optional<SaveOutcome> prepareSave(NameLists& lists) {
-    // Definitions are listed for reference only; the rewrite never uses them.
-    lists[ListKind::PatternDef].clear();
-    lists[ListKind::CompDef].clear();
+std::optional<SaveOutcome> prepareSave(const NameLists& lists) {
     SaveOutcome outcome;
     if (std::optional<EmptyName> empty = findEmptyName(lists)) {
         outcome.emptyName = empty;
@@ -63,7 +57,6 @@ std::optional<SaveOutcome> prepareSave(NameLists& lists) {
         outcome.message = Message::error(forbiddenNameMessage(bad->row, bad->byte));
         return outcome;
     }
-    reduceToRenamings(lists);
     return std::nullopt;
 }
 
@@ -79,6 +72,9 @@ StagedSave::StagedSave(const Renamings& renamings, const std::string& path, Save
                       " is no longer there\rIt was moved or deleted after it was loaded; "
                       "nothing was written");
     }
+    // A copy goes by names: it is made from the file as it is now, so a file
+    // that changed since the load is no reason to refuse one.
+    const bool compare = loaded.given() && mode == SaveMode::Replace;
     if (mode == SaveMode::Replace && m_source.file().readOnly()) {
         throw IoError("File " + quoted(path) +
                       " is read-only\rIt is unchanged; \"Save a copy\" writes the new text "
@@ -90,18 +86,19 @@ StagedSave::StagedSave(const Renamings& renamings, const std::string& path, Save
     const IoError changed("File " + quoted(path) +
                           " has changed since it was loaded\rNothing was written; load it "
                           "again before saving");
-    if (loaded.stamp && m_source.file().size() != loaded.stamp->size)
+    if (compare && loaded.stamp && m_source.file().size() != loaded.stamp->size)
         throw changed;
     std::future<ContentStamp> now;
-    if (loaded.given()) {
+    if (compare) {
         now = std::async(std::launch::async | std::launch::deferred,
                          [this] { return stampOf(m_source.file()); });
     }
     auto check = [&] {
         if (!loaded.given())
             return;
+        // Called for a copy too: it may refuse what the renamings were made for.
         const ContentStamp expected = loaded.stamp ? *loaded.stamp : loaded.await();
-        if (now.get() != expected)
+        if (compare && now.get() != expected)
             throw changed;
     };
     auto write = [&](fs::OutputFile& out) {
@@ -131,7 +128,13 @@ Message StagedSave::commit() {
     return Message::info("File " + quoted(m_path) + "\rwas rewritten.");
 }
 
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
+std::string StagedSave::keep() {
+    if (m_mode == SaveMode::Copy)
+        return m_replace->keep();
+    return m_replace->keep(rewrittenPath(m_source.path()));
+}
+
+SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded) {
     if (std::optional<SaveOutcome> refused = prepareSave(lists))
         return *refused;

@@ -16,7 +16,8 @@
 
 namespace lorvane {
 
-// The first entry with an empty new name, lists in tab order.
+// The first entry with an empty new name, lists that Save writes in tab
+// order.
 struct EmptyName {
     ListKind list;
     std::size_t row;  // 0-based
@@ -24,8 +25,11 @@ struct EmptyName {
 std::optional<EmptyName> findEmptyName(const NameLists& lists);
 // "Error in line N\rEmpty names are not allowed"
 std::string emptyNameMessage(std::size_t row);
-// Removes every entry whose new name equals its old name (byte for byte).
-void reduceToRenamings(NameLists& lists);
+
+// Asked before new names that were not saved are thrown away (by a load, a
+// drop, a file handed over by a second start, the repeat check, or the end
+// of the program): Yes discards them, No keeps them.
+Message discardRenamesQuestion(const std::string& path);
 
 // The output of a save: the loaded file's path followed by ".pcb".
 std::string rewrittenPath(const std::string& path);
@@ -44,11 +48,11 @@ struct SaveOutcome {
     bool saved() const { return !emptyName; }
 };
 
-// The steps of a save before anything is written: the CompDef and
-// PatternDef lists are emptied, an empty new name (or one holding a byte no
-// name may hold) refuses the save, and the lists are reduced to their
-// renamings. The refusal, or nothing when the save may go on.
-std::optional<SaveOutcome> prepareSave(NameLists& lists);
+// The checks of a save before anything is written, on the five lists Save
+// writes: an empty new name, or one holding a byte no name may hold,
+// refuses the save. The refusal, or nothing when the save may go on. No list
+// is changed, so a refused save leaves the user's work as it was.
+std::optional<SaveOutcome> prepareSave(const NameLists& lists);
 
 // The content the renamings of a save were made for: its stamp, known
 // before the save, or a call that gives it once the new text is written,
@@ -71,13 +75,15 @@ class StagedSave {
     // replace (core/SafeReplace.h): for Replace to the place of `path` (of
     // the file a link given as `path` leads to), for Copy to the place of
     // `path` + ".pcb", which must be a regular file if it is there. When
-    // `loaded` is given, a file whose content is no longer the loaded one
-    // (or that vanished) is refused, as is a read-only file for Replace.
+    // `loaded` is given, a file that vanished is refused; for Replace so is
+    // one whose content is no longer the loaded one, and a read-only file. A
+    // copy is made from the file as it is now, renamed by names.
     // Throws IoError with the user's text when anything fails, and whatever
     // `loaded.await` throws; `path` is then unchanged.
     StagedSave(const Renamings& renamings, const std::string& path, SaveMode mode,
                const LoadedContent& loaded);
-    // The same with the renamings of `lists`, as prepareSave() left them.
+    // The same with the renamings of `lists` (the entries of the five
+    // written lists whose new name differs from the old).
     StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,
                const std::optional<ContentStamp>& loaded)
         : StagedSave(Renamings(lists), path, mode, LoadedContent{loaded, {}}) {}
@@ -88,6 +94,10 @@ class StagedSave {
     // when the rename fails, a rewritten text of Replace is kept (as
     // `path` + ".pcb" if that name is free) and the message says where.
     Message commit();
+    // Instead of commit(), when another file of the same save failed: the
+    // rewritten text stays on disk (for Replace as `path` + ".pcb" if that
+    // name is free) and the file is unchanged. Returns where the text is.
+    std::string keep();
 
   private:
     std::string m_path;
@@ -99,9 +109,9 @@ class StagedSave {
 
 // Every step of a save of `path` with the names in `lists`: prepareSave(),
 // then the staged save, committed at once. Throws IoError as StagedSave
-// does. The lists keep the state the steps left them in; clearing them
-// after a save is the caller's.
-SaveOutcome save(NameLists& lists, const std::string& path, SaveMode mode,
+// does. The lists are never changed; clearing them after a save is the
+// caller's.
+SaveOutcome save(const NameLists& lists, const std::string& path, SaveMode mode,
                  const std::optional<ContentStamp>& loaded = std::nullopt);
 
 }  // namespace lorvane

@@ -52,7 +52,7 @@ std::uint64_t prefixKey(std::string_view name) {
     return key;
 }
 
-void sortList(NameList& list) {
+void sortList(NameList& list, std::size_t* follow) {
     int key = list.tag;
     if (key == 0 || list.size() < 2)
         return;
@@ -105,6 +105,7 @@ void sortList(NameList& list) {
     }
     // Gather the entries in their new order. The reads go all over the list;
     // fetching a few rows ahead keeps several of them in flight at once.
+    const std::size_t followed = follow ? *follow : n;
     Entries sorted;
     sorted.reserve(n);
     constexpr std::size_t kAhead = 8;
@@ -113,6 +114,8 @@ void sortList(NameList& list) {
         if (i + kAhead < n)
             __builtin_prefetch(&entries[items[i + kAhead].index]);
 #endif
+        if (items[i].index == followed)
+            *follow = i;
         sorted.push_back(std::move(entries[items[i].index]));
     }
     entries = std::move(sorted);
@@ -124,7 +127,7 @@ void sortAll(NameLists& lists) {
                       [&](std::size_t k) { sortList(lists[kAllLists[k]]); });
 }
 
-void columnClick(NameList& list, int column) {
+void columnClick(NameList& list, int column, std::size_t* follow) {
     if (list.tag != 0) {
         std::string& marked = list.captions[static_cast<std::size_t>(std::abs(list.tag) - 1)];
         marked.resize(marked.size() >= 4 ? marked.size() - 4 : 0);
@@ -134,7 +137,7 @@ void columnClick(NameList& list, int column) {
     } else {
         list.tag = column + 1;
     }
-    sortList(list);
+    sortList(list, follow);
     list.captions[static_cast<std::size_t>(column)] += list.tag > 0 ? " [+]" : " [-]";
 }
 

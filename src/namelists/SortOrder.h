@@ -17,10 +17,12 @@ int compareNames(std::string_view a, std::string_view b);
 std::uint64_t prefixKey(std::string_view name);
 // Negative when a comes first; key is 1, -1, 2 or -2.
 int compareEntries(const Entry& a, const Entry& b, int key);
-// Sorts by the list's tag (stable: equal names keep their order).
-void sortList(NameList& list);
+// Sorts by the list's tag (stable: equal names keep their order). When
+// `follow` is given, the row it holds becomes the row its entry moved to, so
+// that a view keeps the user's place.
+void sortList(NameList& list, std::size_t* follow = nullptr);
 void sortAll(NameLists& lists);
-// A click on column 0 ("New Name") or 1 ("Old Name").
-void columnClick(NameList& list, int column);
+// A click on column 0 ("New Name") or 1 ("Old Name"); `follow` as for sortList.
+void columnClick(NameList& list, int column, std::size_t* follow = nullptr);
 
 }  // namespace lorvane

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,10 +31,40 @@ QStringList nameFiltersFrom(const QString& filter) {
     return out;
 }
 
+namespace {
+
+// A window manager draws the title in a bold face beside an icon and up to
+// three buttons; this much room beside the text keeps the title whole in the
+// common themes.
+constexpr int kTitleBarRoom = 120;
+
+// Widens a small dialog until its whole title fits in the title bar. A
+// message box sizes itself to its text whenever it is shown, so the width
+// goes in as a spacer of its layout rather than as a minimum width.
+void keepTitleWhole(QDialog& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(dialog.windowTitle()) + kTitleBarRoom;
+    auto* spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        dialog.layout()->addItem(spacer);
+}
+
+}  // namespace
+
+QString displayText(const Message& m) {
+    if (!m.utf8)
+        return toDisplayText(m.text);
+    QString text = QString::fromUtf8(m.text.data(), static_cast<qsizetype>(m.text.size()));
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 Answer QtPrompter::message(QWidget* owner, const Message& m) {
     QMessageBox box(owner);
     box.setWindowTitle(toQString(m.title));
-    box.setText(toDisplayText(m.text));
+    box.setText(displayText(m));
     switch (m.icon) {
         case Icon::Error:
             box.setIcon(QMessageBox::Critical);
@@ -55,9 +87,15 @@ Answer QtPrompter::message(QWidget* owner, const Message& m) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (m.buttons == Buttons::YesNo) {
+        // The safe answer is the default: Enter and Escape both keep.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    keepTitleWhole(box);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
@@ -66,7 +104,15 @@ Answer QtPrompter::message(QWidget* owner, const Message& m) {
         case QMessageBox::Cancel:
             return Answer::Cancel;
         default:
-            return m.buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::Ok;
+            switch (m.buttons) {
+                case Buttons::YesNoCancel:
+                    return Answer::Cancel;
+                case Buttons::YesNo:
+                    return Answer::No;
+                case Buttons::Ok:
+                    break;
+            }
+            return Answer::Ok;
     }
 }
 
@@ -114,6 +160,7 @@ std::optional<QString> QtPrompter::inputText(QWidget* owner, const QString& titl
     layout->addWidget(text);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    keepTitleWhole(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->text();

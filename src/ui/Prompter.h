@@ -41,6 +41,10 @@ class Prompter {
     }
 };
 
+// A message's text as the screen shows it: decoded by its own encoding, each
+// bare CR a line break.
+QString displayText(const Message& message);
+
 // Qt's name filters from "text|pattern" pairs.
 QStringList nameFiltersFrom(const QString& filter);
 

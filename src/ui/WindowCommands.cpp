@@ -14,7 +14,7 @@ void WindowCommands::guarded(const std::function<void()>& handler) const {
 
 QAction* WindowCommands::makeCommand(QMenu* menu, const QString& name, const QString& caption,
                                      const QKeySequence& shortcut, bool isDefault,
-                                     std::function<void(QObject*)> handler) const {
+                                     std::function<void(QObject*)> handler) {
     auto* action = new QAction(caption, m_window);
     action->setObjectName(name);
     if (!shortcut.isEmpty())
@@ -24,9 +24,13 @@ QAction* WindowCommands::makeCommand(QMenu* menu, const QString& name, const QSt
         f.setBold(true);
         action->setFont(f);
     }
-    QObject::connect(
-        action, &QAction::triggered, m_window,
-        [this, action, handler = std::move(handler)] { guarded([&] { handler(action); }); });
+    QObject::connect(action, &QAction::triggered, m_window,
+                     [this, action, handler = std::move(handler)] {
+                         guarded([&] {
+                             if (readyForCommand())
+                                 handler(action);
+                         });
+                     });
     if (menu)
         menu->addAction(action);
     return action;

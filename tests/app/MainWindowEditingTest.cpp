@@ -15,6 +15,7 @@
 #include "core/FileSystem.h"
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
+#include "support/ListInput.h"
 
 namespace lorvane {
 namespace {
@@ -125,32 +126,8 @@ TEST(MainWindowEditing, SpaceStartsAnEditOfTheFocusedEntry) {
     EXPECT_TRUE(b.h.prompter.messages.empty());
 }
 
-// Starts the in-place edit of a row as the user does: a click selects it,
-// a second one after a pause (not a double click) opens the editor.
-QLineEdit* openEditorByClicks(NameListView* view, int row) {
-    QPoint at = view->visualRect(view->model()->index(row, 0)).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::qWait(QApplication::doubleClickInterval() + 100);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    // The editor opens once a double click can no longer come.
-    if (!QTest::qWaitFor([view] { return view->isEditing(); }))
-        return nullptr;
-    return view->findChild<QLineEdit*>();
-}
-
-// Key clicks for every character, those beyond ASCII too (keyClicks takes
-// Latin-1 only).
-void typeText(QWidget* widget, const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype units = text[i].isHighSurrogate() ? 2 : 1;
-        QString ch = text.mid(i, units);
-        i += units - 1;
-        if (ch[0].unicode() < 0x80)
-            QTest::keyClick(widget, static_cast<char>(ch[0].unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, ch, Qt::NoModifier);
-    }
-}
+using test::openEditorByClicks;
+using test::typeText;
 
 TEST(MainWindowEditing, TypedOrPastedNamesThatCannotBeWrittenAreRefused) {
     test::CodepageScope cp(1251);
@@ -239,6 +216,14 @@ TEST(MainWindowEditing, F2StaysTheSaveShortcut) {
     EXPECT_EQ(b.m().Save1->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t p = text.find(from); p != std::string::npos;
+         p = text.find(from, p + to.size())) {
+        text.replace(p, from.size(), to);
+    }
+    return text;
+}
+
 const std::string kRewritten =
     "ACCEL_ASCII \"board.pcb\"\r\n"
     "(net \"NET00012\"\r\n"
@@ -258,7 +243,7 @@ void expectSavedState(Board& b) {
         EXPECT_EQ(m.listView(k)->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
     EXPECT_FALSE(m.Saveas1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_EQ(m.Mainfn(), pathToQString(b.path));
 }
 
@@ -302,9 +287,8 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     EXPECT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Pads));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_FALSE(fs::exists(b.path + ".pcb"));
-    // Definitions are emptied; the other lists are as they were.
-    EXPECT_EQ(m.lvcd->model()->rowCount(), 0);
-    EXPECT_EQ(m.lvpd->model()->rowCount(), 0);
+    // Every list is as it was, the definitions too (they were once emptied).
+    EXPECT_EQ(m.lvcd->model()->rowCount(), 1);
     EXPECT_EQ(m.lvn->model()->rowCount(), 3);
     EXPECT_EQ(b.name(m.lvn, 1), "CLOCK");
     EXPECT_EQ(m.lvp->model()->rowCount(), 3);
@@ -314,7 +298,7 @@ TEST(MainWindowEditing, EmptyNameShowsItsTabAndStopsTheSave) {
     EXPECT_FALSE(m.Rename1->isEnabled());
     EXPECT_TRUE(m.Save1->isEnabled());
     EXPECT_TRUE(m.Saveas1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");  // renamings unsaved
     EXPECT_EQ(m.statusText(), "Line: 3");  // the focused row is still there to edit
 
     // Filling the name in lets the save go through.
@@ -338,12 +322,13 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
                        "unchanged"));
     EXPECT_EQ(test::readFile(b.path), kBoard);
     EXPECT_EQ(test::readFile(b.path + ".pcb"), kRewritten);
-    // The renamings are still there to save again.
-    EXPECT_EQ(m.lvn->model()->rowCount(), 1);
-    EXPECT_EQ(b.name(m.lvn, 0), "CLOCK");
-    EXPECT_EQ(m.lvcd->model()->rowCount(), 0);
+    // The lists are as they were, to save again (they were once cut down to
+    // the renamings).
+    EXPECT_EQ(m.lvn->model()->rowCount(), 3);
+    EXPECT_EQ(b.name(m.lvn, 1), "CLOCK");
+    EXPECT_EQ(m.lvcd->model()->rowCount(), 1);
     EXPECT_TRUE(m.Save1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}*");  // renamings unsaved
 
     m.Save1->trigger();
     EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb\"\rwas rewritten."));
@@ -351,12 +336,14 @@ TEST(MainWindowEditing, AFailedReplaceReportsAndKeepsEverything) {
     expectSavedState(b);
 }
 
-TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwritten) {
+// "&Save" refuses a file that changed since the load; "Save a copy" makes
+// the copy from the file as it is now, by names (it was once refused too).
+TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwrittenButCopied) {
     Board b;
     b.edit(b.m().lvn, 1, "clock");
     const std::string changed = std::string(kBoard) + "(net \"LATER\"\r\n";
     test::writeFile(b.path, changed);
-    b.m().Saveas1->trigger();
+    b.m().Save1->trigger();
     ASSERT_EQ(b.h.prompter.messages.size(), 1u);
     EXPECT_EQ(b.h.prompter.messages[0],
               errorBox("File \"board.pcb\" has changed since it was loaded\rNothing was "
@@ -365,11 +352,11 @@ TEST(MainWindowEditing, AFileChangedSinceTheLoadIsNotOverwritten) {
     EXPECT_FALSE(fs::exists(b.path + ".pcb"));
     EXPECT_TRUE(b.m().Save1->isEnabled());
 
-    // A new load takes the file as it is now.
-    b.m().Load1Click(nullptr);
-    b.edit(b.m().lvn, 1, "clock");
     b.m().Saveas1->trigger();
     EXPECT_EQ(b.h.prompter.messages.back(), Message::info("File \"board.pcb.pcb\"\rwas created."));
+    EXPECT_EQ(test::readFile(b.path), changed);
+    std::string copied = replaceAll(changed, "\"CLK\"", "\"CLOCK\"");
+    EXPECT_EQ(test::readFile(b.path + ".pcb"), replaceAll(copied, "\"clk\"", "\"CLOCK\""));
 }
 
 QStringList column(NameListView* view, int c) {
@@ -377,14 +364,6 @@ QStringList column(NameListView* view, int c) {
     for (int r = 0; r < view->model()->rowCount(); ++r)
         out << view->model()->index(r, c).data().toString();
     return out;
-}
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t p = text.find(from); p != std::string::npos;
-         p = text.find(from, p + to.size())) {
-        text.replace(p, from.size(), to);
-    }
-    return text;
 }
 
 TEST(MainWindowEditing, CorpusBoardRenamedSavedAndLoadedAgain) {

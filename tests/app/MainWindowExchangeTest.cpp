@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -70,9 +71,8 @@ TEST(MainWindowExchange, PasteCountMismatchAndMissingTextChangeNothing) {
         m.Pastewholelistfromclipboard->trigger();
         EXPECT_EQ(names(m.lvn), (V{"CLK", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
     }
-    ASSERT_EQ(h.prompter.messages.size(), 2u);
-    for (const Message& msg : h.prompter.messages)
-        EXPECT_EQ(msg, Message::error("Number of lines are different in list and in clipboard"));
+    EXPECT_EQ(h.prompter.messages, (std::vector<Message>{Message::error(lineCountMessage(4, 3)),
+                                                         Message::error(lineCountMessage(4, 0))}));
 }
 
 TEST(MainWindowExchange, PadsDuplicateAnsweredNoSkipsOnlyThatLine) {
@@ -145,18 +145,31 @@ TEST(MainWindowExchange, PastedNamesThatCannotBeWrittenChangeNothing) {
     EXPECT_EQ(test::readFile(pathFromQString(m.Mainfn())), board);
 }
 
-TEST(MainWindowExchange, CopyAndPasteWaitForAnOpenEdit) {
+// The commands end an open in-place edit first, so they see the typed name
+// (they once did nothing while an edit was open, which lost the typed name).
+TEST(MainWindowExchange, AnOpenEditEndsBeforeCopyAndPaste) {
     Loaded h;
     Tmain& m = h.main();
     m.show();
     m.lvn->beginEdit(0);
-    ASSERT_TRUE(m.lvn->isEditing());
+    QWidget* editor = m.lvn->indexWidget(m.lvn->model()->index(0, 0));
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit*>(editor)->setText(QStringLiteral("clock"));
     m.Copywholelisttoclipboard->trigger();
-    EXPECT_FALSE(h.clipboard.content);
-    h.clipboard.content = QStringLiteral("ONLY_ONE");
+    EXPECT_FALSE(m.lvn->isEditing());
+    ASSERT_TRUE(h.clipboard.content);
+    EXPECT_EQ(fromQString(*h.clipboard.content),
+              "CLOCK\r\nGND\r\nNET00012\r\n\xD0\xE8\x81\xFF\r\n");
+
+    m.lvn->beginEdit(1);
+    editor = m.lvn->indexWidget(m.lvn->model()->index(1, 0));
+    ASSERT_NE(editor, nullptr);
+    static_cast<QLineEdit*>(editor)->setText(QStringLiteral("clock"));  // row 1 holds it: refused
+    h.clipboard.content = QStringLiteral("A\nB\nC\nD");
     m.Pastewholelistfromclipboard->trigger();
-    EXPECT_TRUE(h.prompter.messages.empty());
-    EXPECT_EQ(names(m.lvn)[1], "GND");
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_EQ(h.prompter.messages[0], Message::error("This name present yet at line 1"));
+    EXPECT_EQ(names(m.lvn), (V{"CLOCK", "GND", "NET00012", "\xD0\xE8\x81\xFF"}));
 }
 
 TEST(MainWindowExchange, EditWholeListWritesTheShownListAndOpensIt) {

@@ -102,7 +102,7 @@ struct LibraryWindow {
     // The board, its renaming and both save commands are untouched.
     void expectBoardAlone() {
         EXPECT_EQ(m().Mainfn(), pathToQString(board));
-        EXPECT_EQ(m().windowTitle(), "Lorvane {board.pcb}");
+        EXPECT_EQ(test::shownTitle(m()), "Lorvane {board.pcb}*");  // the renaming is unsaved
         ASSERT_EQ(m().lvn->model()->rowCount(), 1);
         EXPECT_EQ(m().lvn->model()->index(0, 0).data().toString(), "CLOCK");
         EXPECT_TRUE(m().Save1->isEnabled());

@@ -7,6 +7,7 @@
 #include "platform/QtText.h"
 #include "support/FaultPlan.h"
 #include "support/GuiHarness.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -154,7 +155,7 @@ TEST(MainWindowLibrary, UniqueRefusalsStoreNothing) {
 
 TEST(MainWindowLibrary, UniqueRefusesAStoredValueOfTheWrongTypeBeforeTheDialog) {
     GuiHarness h;
-    test::writeFile(h.dir.file("settings.ini"), "[General]\nPostfix=A, B\n");
+    test::writeFile(h.home.file("settings.ini"), "[General]\nPostfix=A, B\n");
     h.start();
     h.main().mMakeunique->trigger();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
@@ -175,7 +176,7 @@ TEST(MainWindowLibrary, RepeatCheckListsRepeatsInTheCompsTab) {
     m.CheckforPCad2006repeateroors1->trigger();
     EXPECT_TRUE(h.prompter.messages.empty());
     EXPECT_EQ(m.Mainfn(), pathToQString(other));
-    EXPECT_EQ(m.windowTitle(), "Lorvane {other.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {other.pcb}");
     EXPECT_FALSE(m.Save1->isEnabled());
     EXPECT_FALSE(m.Saveas1->isEnabled());
     EXPECT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Comps));
@@ -231,12 +232,15 @@ TEST(MainWindowLibrary, RepeatCheckReportsNoRepetitionsAndRefusals) {
     EXPECT_EQ(m.lvn->model()->rowCount(), 1);
 
     // A file removed after it was chosen: the lists are already emptied.
-    h.prompter.answerOpen(pathToQString(h.dir.file("gone.pcb")));
+    const QString gone = pathToQString(h.dir.file("gone.pcb"));
+    h.prompter.answerOpen(gone);
     m.CheckforPCad2006repeateroors1->trigger();
-    EXPECT_EQ(h.prompter.messages, (std::vector<Message>{errorBox("File not found.")}));
+    ASSERT_EQ(h.prompter.messages.size(), 1u);
+    EXPECT_EQ(displayText(h.prompter.messages[0]),
+              QStringLiteral("File not found: \"") + gone + QStringLiteral("\""));
     EXPECT_EQ(m.lvn->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
-    EXPECT_EQ(m.windowTitle(), "Lorvane {gone.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {gone.pcb}");
 }
 
 }  // namespace

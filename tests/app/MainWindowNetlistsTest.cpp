@@ -52,7 +52,7 @@ TEST(MainWindowNetlists, TangoWritesTheOutputAndReports) {
     h.prompter.answerOpen(std::nullopt);
     m.mConvWireListToTango->trigger();
     EXPECT_EQ(h.prompter.fileRequests.back().initialPath, pathToQString(input));
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");  // the current file is not touched
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");  // the current file is not touched
 }
 
 TEST(MainWindowNetlists, TangoIoErrorGoesToTheErrorBox) {

@@ -94,7 +94,10 @@ TEST(MainWindowRenaming, MaskPromptShowsTheMaskAcceptedLast) {
     EXPECT_EQ(m.RenameMask, "");
     EXPECT_EQ(names(m.lvn), (QStringList{"CLK", "n00", "", ""}));
     ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0], Message::error(kRenamingErrorText));
+    EXPECT_EQ(h.prompter.messages[0],
+              Message::error(std::string(kRenamingErrorText) +
+                             "\rThe mask has given every name it can give: the next would be "
+                             "\"\" again"));
 }
 
 TEST(MainWindowRenaming, AMaskGivingNamesThatCannotBeWrittenChangesNothing) {
@@ -129,7 +132,10 @@ TEST(MainWindowRenaming, ErrorBoxOnAnyListAndRestoreBringsNamesBack) {
     m.Renameselectednetswithmask1->trigger();
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Error", "Error during renaming.\rRename process is not complete.",
+              (Message{"Error",
+                       "Error during renaming.\rRename process is not complete.\rDirective \"%d\" "
+                       "at character 1 of the mask: type d takes the counter (argument 1), not "
+                       "argument 0",
                        Icon::Error, Buttons::Ok}));
     EXPECT_EQ(names(m.lvc), (QStringList{"", "R1", ""}));
     EXPECT_EQ(names(m.lvn), (QStringList{"CLK", "n00", "NET00012", "NET00013"}));

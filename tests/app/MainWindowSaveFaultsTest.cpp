@@ -103,22 +103,26 @@ struct LoadedBoard {
     }
     // "&Load..." of the board, then the renaming.
     void load() {
+        // The renaming left over from before is given up.
+        if (m().lists().hasRenames())
+            h.prompter.answerMessage(Answer::Yes);
         h.prompter.answerOpen(pathToQString(path));
         m().Load1->trigger();
         rename();
     }
     // What the settings hold on disk; a stored value would show here.
     std::string settings() {
-        std::string ini = h.dir.file("settings.ini");
+        std::string ini = h.home.file("settings.ini");
         return sfs::exists(ini) ? test::readFile(ini) : std::string();
     }
-    // A failed save leaves the renaming listed and both commands ready.
+    // A failed save leaves the lists as they were and both commands ready.
     void expectReadyToSaveAgain() {
         EXPECT_TRUE(m().Save1->isEnabled());
         EXPECT_TRUE(m().Saveas1->isEnabled());
-        EXPECT_EQ(m().windowTitle(), "Lorvane {board.pcb}");
-        ASSERT_EQ(m().lvn->model()->rowCount(), 1);
+        EXPECT_EQ(test::shownTitle(m()), "Lorvane {board.pcb}*");
+        ASSERT_EQ(m().lvn->model()->rowCount(), 2);
         EXPECT_EQ(m().lvn->model()->index(0, 0).data().toString(), "CLOCK");
+        EXPECT_EQ(m().lvn->model()->index(1, 0).data().toString(), "GND");
     }
     // A completed save: the report, the new text where it belongs, the lists
     // emptied and the commands disabled.
@@ -138,7 +142,7 @@ struct LoadedBoard {
         for (ListKind k : kAllLists)
             EXPECT_EQ(m().listView(k)->model()->rowCount(), 0);
         EXPECT_FALSE(m().Save1->isEnabled());
-        EXPECT_EQ(m().windowTitle(), "Lorvane ");
+        EXPECT_EQ(test::shownTitle(m()), "Lorvane ");
     }
 };
 
@@ -262,8 +266,10 @@ TEST_P(SaveWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
 
         cond.undo(b.path);
         b.h.prompter.messages.clear();
-        if (cond.loadAgain)
+        if (cond.loadAgain) {
             b.load();
+            b.h.prompter.messages.clear();  // the question about the old renaming
+        }
         item->trigger();
         b.expectSaved(c);
     }

@@ -12,6 +12,7 @@
 
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -42,7 +43,7 @@ TEST(MainWindow, StartState) {
     GuiHarness h;
     h.start();
     Tmain& m = h.main();
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(m.pc1->currentIndex(), 0);
     EXPECT_EQ(m.ActiveList(), m.lvn);
@@ -60,7 +61,7 @@ TEST(MainWindow, StartState) {
     for (int i = 0; i < m.pc1->count(); ++i)
         tabs << m.pc1->tabText(i);
     EXPECT_EQ(tabs,
-              (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "&Text"}));
+              (QStringList{"&Nets", "&Comps", "CompDef", "PatternDef", "&Pads", "&Vias", "Te&xt"}));
     // The menu as designed: captions, shortcuts, bold defaults.
     EXPECT_EQ(m.Load1->text(), "&Load...");
     EXPECT_EQ(m.Load1->shortcut(), QKeySequence("Ctrl+O"));
@@ -81,7 +82,7 @@ TEST(MainWindow, LoadThroughTheDialogFillsSortsAndSelects) {
     Tmain& m = h.main();
     h.prompter.answerOpen(pathToQString(path));
     m.Load1->trigger();
-    EXPECT_EQ(m.windowTitle(), "Lorvane {board.pcb}");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane {board.pcb}");
     EXPECT_EQ(m.Mainfn(), pathToQString(path));
     EXPECT_EQ(names(m.lvn, 1), (QStringList{"A1", "CLK", "NET00012"}));
     EXPECT_EQ(names(m.lvc, 0), (QStringList{"U1", "U2"}));
@@ -100,7 +101,7 @@ TEST(MainWindow, LoadThroughTheDialogFillsSortsAndSelects) {
     h.prompter.answerOpen(std::nullopt);
     m.Load1->trigger();
     EXPECT_EQ(h.prompter.fileRequests[1].initialPath, pathToQString(path));
-    EXPECT_EQ(m.windowTitle(), "Lorvane ");
+    EXPECT_EQ(test::shownTitle(m), "Lorvane ");
     EXPECT_TRUE(m.Mainfn().isEmpty());
     EXPECT_EQ(m.lvn->model()->rowCount(), 0);
     EXPECT_FALSE(m.Save1->isEnabled());
@@ -122,18 +123,24 @@ TEST(MainWindow, CommandLineFileIsScannedBeforeTheWindowOpens) {
     GuiHarness h;
     std::string path = h.dir.write("cmd.pcb", kBoard);
     h.start({pathToQString(path), "ignored.pcb"});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {cmd.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {cmd.pcb}");
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 3);
     EXPECT_TRUE(h.prompter.messages.empty());
 }
 
+// The box names the file, whatever the names' code page (cp1252 has no
+// Cyrillic letter).
 TEST(MainWindow, MissingCommandLineFileShowsTheErrorBox) {
+    test::CodepageScope cp(1252);
     GuiHarness h;
-    h.start({pathToQString(h.dir.file("gone.pcb"))});
+    const QString path = pathToQString(h.dir.file("\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD0\xB0.pcb"));
+    h.start({path});
     ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Lorvane", "File not found.", Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {gone.pcb}");
+    EXPECT_EQ(h.prompter.messages[0].title, "Lorvane");
+    EXPECT_EQ(displayText(h.prompter.messages[0]),
+              QStringLiteral("File not found: \"") + path + QStringLiteral("\""));
+    EXPECT_EQ(test::shownTitle(h.main()),
+              QString::fromUtf8("Lorvane {\u043F\u043B\u0430\u0442\u0430.pcb}"));
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 0);
     EXPECT_FALSE(h.main().Save1->isEnabled());
 }
@@ -144,10 +151,10 @@ TEST(MainWindow, DropLoadsOnlyTheFirstFile) {
     std::string second = h.dir.write("second.pcb", "ACCEL_ASCII\r\n(net \"ZZZ\"\r\n");
     h.start();
     h.main().FormDropFiles({pathToQString(first), pathToQString(second), pathToQString(second)});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {first.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {first.pcb}");
     EXPECT_EQ(names(h.main().lvn, 1), (QStringList{"A1", "CLK", "NET00012"}));
     h.main().FormDropFiles({});
-    EXPECT_EQ(h.main().windowTitle(), "Lorvane {first.pcb}");
+    EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {first.pcb}");
 }
 
 TEST(MainWindow, TabChangesSetMenuStatesAndStatusLine) {

@@ -67,5 +67,16 @@ TEST(IniText, AnyValueReadsBackAsWritten) {
     }
 }
 
+TEST(IniText, AnyTextReadsBackAsWritten) {
+    for (const std::string& v : test::iniTexts()) {
+        std::string written = withText("[General]\nx=1\n", "Path", v);
+        EXPECT_EQ(findText(written, "Path"), (Value{true, v})) << written;
+        EXPECT_EQ(find(written, "x"), (Value{true, "1"}));
+    }
+    // One character either way: a byte of the string form is its code.
+    EXPECT_EQ(find(withText("", "Path", "\xC3\xA9"), "Path"), (Value{true, "\xE9"}));
+    EXPECT_EQ(findText(withValue("", "Path", "\xE9"), "Path"), (Value{true, "\xC3\xA9"}));
+}
+
 }  // namespace
 }  // namespace lorvane::ini

@@ -105,6 +105,28 @@ TEST(TextFile, BlocksCutAnywhereGiveTheWholeText) {
     }
 }
 
+// What was read carries the stamp the file has, and the stamp its
+// bytes give a writer, whatever the reader's blocks and the file's size.
+TEST(TextFile, TheReadCarriesTheFilesStamp) {
+    test::TempDir dir;
+    const std::size_t kHashBlock = static_cast<std::size_t>(RangeHasher::kBlockBytes);
+    for (std::size_t size :
+         {std::size_t(0), std::size_t(1), kHashBlock, kHashBlock + 1, 3 * kHashBlock + 17}) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; i += 97)
+            text[i] = static_cast<char>(i % 251);
+        std::string path = dir.write("s.pcb", text);
+        for (std::size_t block : {std::size_t(4096), TextFileReader::kBlockSize}) {
+            TextFileReader reader(path, "s.pcb", activeCodepage(), block);
+            readAll(reader);
+            const ContentStamp read = reader.stamp();
+            EXPECT_EQ(read, stampOf(fs::InputFile(path))) << size << " block " << block;
+            EXPECT_EQ(read, stampOfBytes(text)) << size;
+        }
+    }
+    EXPECT_NE(stampOfBytes("ab"), stampOfBytes("ba"));
+}
+
 TEST(TextFile, MissingFileCannotBeOpened) {
     test::TempDir dir;
     for (const std::string& missing : {dir.file("none.pcb"), dir.path().string()}) {

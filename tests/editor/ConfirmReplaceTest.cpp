@@ -40,13 +40,13 @@ TEST(ConfirmReplace, PlaceAtMatchArithmetic) {
 TEST(ConfirmReplace, ControlsAsDesigned) {
     TConfirmReplaceDialog d;
     EXPECT_EQ(d.windowTitle(), "Confirm replace");
-    EXPECT_EQ(d.pos(), QPoint(196, 226));  // 246, 283 designed at 120 dpi
+    EXPECT_EQ(d.pos(), QPoint(246, 283));  // as designed, in logical pixels
     EXPECT_EQ(d.btnReplace->text(), "&Yes");
     EXPECT_TRUE(d.btnReplace->isDefault());
     EXPECT_EQ(d.btnSkip->text(), "&No");
     EXPECT_EQ(d.btnCancel->text(), "Cancel");
     EXPECT_EQ(d.btnReplaceAll->text(), "Yes to &all");
-    EXPECT_EQ(d.autoCPcb->text(), "&Auto Change position");
+    EXPECT_EQ(d.autoCPcb->text(), "Auto &Change position");
     EXPECT_TRUE(d.autoCPcb->isChecked());
     EXPECT_FALSE(d.Image1->pixmap().isNull());
     EXPECT_TRUE(d.lblConfirmation->wordWrap());

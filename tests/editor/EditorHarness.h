@@ -33,7 +33,9 @@ struct EditorHarness {
     LoggingPrompter prompter;
     RecordingShell shell;
     MemoryClipboard clipboard;
-    Settings settings{dir.file("settings.ini")};
+    // Apart from the files a test works on, so that those can be counted.
+    TempDir home;
+    Settings settings{home.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
     std::unique_ptr<Windows> windows = std::make_unique<Windows>(services, QStringList{});
 

@@ -14,6 +14,7 @@
 #include "editor/dlgReplaceText.h"
 #include "editor/dlgSearchText.h"
 #include "ui/DialogParts.h"
+#include "ui/Prompter.h"
 
 namespace lorvane {
 namespace {
@@ -149,7 +150,7 @@ TEST(EditorSearch, EmptyTextOpensTheDialog) {
     findWith(h, "NET1");
     h.editor().Findnext2->trigger();
     EXPECT_EQ(selection(se1), (Sel{0, 3, 0, 7}));
-    // Find &previous the same, searching in the dialog's direction.
+    // Find pre&vious the same, searching in the dialog's direction.
     h.fd1().cbSearchText->setEditText("");
     findWith(h, "L3");
     h.editor().Findprevious1->trigger();
@@ -204,7 +205,7 @@ TEST(EditorSearch, SelectedTextConfinesTheSearch) {
     EXPECT_EQ(selection(se1), block);
 
     se1.setSelection(block.fromLine, block.fromColumn, block.toLine, block.toColumn);
-    findWith(h, "NET1");  // the scope stays "&Selected text"
+    findWith(h, "NET1");  // the scope stays "Selec&ted text"
     h.editor().Find2->trigger();
     EXPECT_EQ(selection(se1), (Sel{10, 8, 10, 12}));
     h.editor().Findnext2->trigger();
@@ -216,32 +217,37 @@ TEST(EditorSearch, SelectedTextConfinesTheSearch) {
 }
 
 TEST(EditorSearch, SelectedTextWithoutSelectionIsRefused) {
-    test::CodepageScope cp(1251);
-    EditorHarness h;
-    EditorControl& se1 = h.se1();
-    se1.setText(kFour);
-    se1.setCursorPosition(1, 1);
-    findWith(h, "NET1", [](Tfd1& d) { d.scoperg->setItemIndex(1); });
-    h.editor().Find2->trigger();
-    const Codepage& ru = Codepage::get(1251);
-    ASSERT_EQ(h.prompter.messages.size(), 1u);
-    EXPECT_EQ(h.prompter.messages[0],
-              (Message{"Lorvane", ru.fromUtf8("Выделенный блок отсутствует!\rПоиск невозможен."),
-                       Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(caret(se1), std::pair(1, 1));
-    // The dialog's history was updated; the exchange did not take place.
-    EXPECT_EQ(h.fd1().searchHistory(), QStringList{"NET1"});
-    EXPECT_TRUE(h.rd1().searchHistory().isEmpty());
+    // The box reads the same whatever the names' code page, cp1252 included,
+    // which has no Cyrillic letter.
+    for (int page : {1250, 1251, 1252}) {
+        SCOPED_TRACE(page);
+        test::CodepageScope cp(page);
+        EditorHarness h;
+        EditorControl& se1 = h.se1();
+        se1.setText(kFour);
+        se1.setCursorPosition(1, 1);
+        findWith(h, "NET1", [](Tfd1& d) { d.scoperg->setItemIndex(1); });
+        h.editor().Find2->trigger();
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0].title, "Lorvane");
+        EXPECT_EQ(h.prompter.messages[0].icon, Icon::Error);
+        EXPECT_EQ(displayText(h.prompter.messages[0]),
+                  QString::fromUtf8("Выделенный блок отсутствует!\nПоиск невозможен."));
+        EXPECT_EQ(caret(se1), std::pair(1, 1));
+        // The dialog's history was updated; the exchange did not take place.
+        EXPECT_EQ(h.fd1().searchHistory(), QStringList{"NET1"});
+        EXPECT_TRUE(h.rd1().searchHistory().isEmpty());
 
-    replaceWith(h, "NET1", "X", [](Trd1& d) { d.scoperg->setItemIndex(1); });
-    h.editor().Replace2->trigger();
-    EXPECT_EQ(h.prompter.messages.back(),
-              (Message{"Lorvane", ru.fromUtf8("Выделенный блок отсутствует!\rЗамена невозможна."),
-                       Icon::Error, Buttons::Ok}));
-    EXPECT_EQ(se1.text(), kFour);
+        replaceWith(h, "NET1", "X", [](Trd1& d) { d.scoperg->setItemIndex(1); });
+        h.editor().Replace2->trigger();
+        EXPECT_EQ(displayText(h.prompter.messages.back()),
+                  QString::fromUtf8("Выделенный блок отсутствует!\nЗамена невозможна."));
+        EXPECT_EQ(se1.text(), kFour);
+    }
 }
 
-TEST(EditorSearch, ReplaceCountsEveryVisitedOccurrence) {
+// Skipped occurrences and the one the user cancelled at are not counted.
+TEST(EditorSearch, ReplaceCountsOnlyTheReplacementsMade) {
     EditorHarness h;
     EditorControl& se1 = h.se1();
     se1.setText("a1 a1 a1");
@@ -252,10 +258,20 @@ TEST(EditorSearch, ReplaceCountsEveryVisitedOccurrence) {
     h.editor().Replace2->trigger();
     EXPECT_EQ(se1.text(), "a1 b b");
     EXPECT_EQ(h.prompter.log, (std::vector<std::string>{"beep", "message Information!"}));
-    EXPECT_EQ(h.prompter.messages.back(), info("String 'a1' replaced 3 time(s)"));
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'a1' replaced 2 time(s)"));
     EXPECT_TRUE(h.prompter.allUsed());
     // The replace dialog's search history went to the search dialog.
     EXPECT_EQ(h.fd1().searchHistory(), QStringList{"a1"});
+
+    se1.setText("Q13 Q13 Q13");
+    replaceWith(h, "Q13", "Q99");
+    confirmWith(h, "Q13", TConfirmReplaceDialog::No);
+    confirmWith(h, "Q13", TConfirmReplaceDialog::Yes);
+    confirmWith(h, "Q13", TConfirmReplaceDialog::Cancel);
+    h.editor().Replace2->trigger();
+    EXPECT_EQ(se1.text(), "Q13 Q99 Q13");
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'Q13' replaced 1 time(s)"));
+    EXPECT_TRUE(h.prompter.allUsed());
 }
 
 TEST(EditorSearch, YesToAllReplacesTheRestWithoutAsking) {
@@ -278,7 +294,7 @@ TEST(EditorSearch, CancelAtTheFirstReplacesNothing) {
     confirmWith(h, "x", TConfirmReplaceDialog::Cancel);
     h.editor().Replace2->trigger();
     EXPECT_EQ(se1.text(), "x x");
-    EXPECT_EQ(h.prompter.messages.back(), info("String 'x' replaced 1 time(s)"));
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'x' replaced 0 time(s)"));
 }
 
 TEST(EditorSearch, EmptySearchTextReplacesNothing) {
@@ -387,18 +403,19 @@ TEST(Finder, WordsAndCase) {
         o.matchCase = c.matchCase;
         // Skipping every occurrence counts them and changes nothing.
         auto skip = [](long, long) { return ReplaceAction::Skip; };
-        EXPECT_EQ(finder.searchReplace(QString::fromUtf8(c.search), "x", o, skip), c.count)
-            << c.search;
+        Finder::Count count = finder.searchReplace(QString::fromUtf8(c.search), "x", o, skip);
+        EXPECT_EQ(count.found, c.count) << c.search;
+        EXPECT_EQ(count.replaced, 0) << c.search;
     }
     EXPECT_EQ(se1.text(), text);
 
     // Letters beyond ASCII found without regard to case, in both directions.
     SearchOptions back;
     back.backwards = back.entireScope = true;
-    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, back), 1);
+    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, back).found, 1);
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("пит"));
     se1.setCursorPosition(0, 0);
-    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, SearchOptions{}), 1);
+    ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, SearchOptions{}).found, 1);
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("ПИТ"));
 }
 

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
@@ -50,9 +51,17 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
     EXPECT_EQ(e.windowTitle(), "Editor");
     EXPECT_EQ(e.parent(), nullptr);
     EXPECT_FALSE(e.isVisible());
-    // 696 by 480 at 222, 163, designed at 120 dpi.
-    EXPECT_EQ(e.pos(), QPoint(177, 130));
-    EXPECT_EQ(e.size(), QSize(556, 384));
+    // 696 by 480 at 222, 163 as designed, in logical pixels (no longer
+    // shrunk by 96/120, which left the windows too small for Qt's fonts);
+    // beside the main window where that opened wider than designed, but
+    // not beyond the screen.
+    EXPECT_EQ(e.y(), 163);
+    EXPECT_GE(e.x(), 222);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.right() >= h.main().geometry().right() + 8 + e.width()) {
+        EXPECT_FALSE(e.geometry().intersects(h.main().geometry()));
+    }
+    EXPECT_EQ(e.size(), QSize(696, 480));
 
     struct Item {
         QAction* action;
@@ -70,7 +79,7 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
                         {e.Gotolinenumber1, "Go to line number...", "Ctrl+G", false},
                         {e.Find2, "&Find", "Ctrl+F", true},
                         {e.Findnext2, "Find &next", "F3", false},
-                        {e.Findprevious1, "Find &previous", "Alt+F3", false},
+                        {e.Findprevious1, "Find pre&vious", "Alt+F3", false},
                         {e.Replace2, "&Replace", "Ctrl+R", false}};
     for (const Item& i : bar) {
         EXPECT_EQ(i.action->text(), i.caption);
@@ -85,7 +94,7 @@ TEST(EditorWindow, LayoutMenusAndSettings) {
     QStringList popup;
     for (QAction* a : e.pm2->actions())
         popup << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(popup, (QStringList{"&Find", "Find &next", "Find &previous", "&Replace", "-", "C&ut",
+    EXPECT_EQ(popup, (QStringList{"&Find", "Find &next", "Find pre&vious", "&Replace", "-", "C&ut",
                                   "&Copy", "&Paste", "&Delete"}));
     EXPECT_EQ(e.Findnextbackwards1->shortcut(), QKeySequence("Alt+F3"));
 

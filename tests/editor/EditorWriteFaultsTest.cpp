@@ -43,6 +43,9 @@ TEST_P(EditorWriteFaults, EveryFailurePointKeepsTheFileAndTheText) {
         test::writeFile(named, "old named\r\n");
         test::writeFile(other, "old other\r\n");
         e.show();
+        // Read as the user would open it: a file written behind the
+        // editor's back would be asked about before it is overwritten.
+        e.loadLines(qpath(named));
         e.SetEditfn(qpath(named));
         e.se1->setText("new text\r\n");
         h.prompter.messages.clear();

@@ -51,7 +51,7 @@ TEST(SearchDialog, ControlsAsDesigned) {
     EXPECT_EQ(d.rgSearchDirection->ItemIndex(), 0);
     EXPECT_EQ(d.scoperg->title(), "Scope");
     EXPECT_EQ(d.scoperg->button(0)->text(), "&Global");
-    EXPECT_EQ(d.scoperg->button(1)->text(), "&Selected text");
+    EXPECT_EQ(d.scoperg->button(1)->text(), "Selec&ted text");
     EXPECT_EQ(d.scoperg->ItemIndex(), 0);
     EXPECT_EQ(d.originrg->title(), "Origin");
     EXPECT_EQ(d.originrg->button(0)->text(), "&From cursor");
@@ -79,8 +79,8 @@ TEST(ReplaceDialog, ControlsAsDesigned) {
     EXPECT_TRUE(d.cbReplaceText->isEditable());
     EXPECT_EQ(d.cbPrompt->text(), "&Prompt before replace");
     EXPECT_TRUE(d.cbPrompt->isChecked());
-    EXPECT_EQ(d.scoperg->title(), "&Scope");
-    EXPECT_EQ(d.originrg->title(), "O&rigin");
+    EXPECT_EQ(d.scoperg->title(), "Sc&ope");
+    EXPECT_EQ(d.originrg->title(), "Or&igin");
     EXPECT_EQ(d.scoperg->ItemIndex(), 0);
     EXPECT_EQ(d.originrg->ItemIndex(), 1);
     EXPECT_EQ(d.rgSearchDirection->ItemIndex(), 0);
@@ -153,7 +153,7 @@ void checkScopeOriginCoupling() {
     Dialog d;
     d.originrg->button(0)->click();  // "&From cursor" while "&Global"
     EXPECT_EQ(d.originrg->ItemIndex(), 0);
-    d.scoperg->button(1)->click();  // "&Selected text" forces "&Entire"
+    d.scoperg->button(1)->click();  // "Selec&ted text" forces "&Entire"
     EXPECT_EQ(d.originrg->ItemIndex(), 1);
     d.originrg->button(0)->click();  // cannot stay at "&From cursor"
     EXPECT_EQ(d.originrg->ItemIndex(), 1);

@@ -120,8 +120,13 @@ TEST(Exchange, CopyThenPasteGivesEveryEntryItsNameBack) {
     EXPECT_TRUE(script.asked.empty());
 }
 
-TEST(Exchange, CountMismatchChangesNothing) {
-    for (const char* text : {"X\r\nY\r\n", "X\r\nY\r\nZ\r\nW\r\n", ""}) {
+TEST(Exchange, CountMismatchChangesNothingAndGivesBothCounts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"X\r\nY\r\n", "the clipboard 2"},
+        {"X\r\nY\r\nZ\r\nW\r\n", "the clipboard 4"},
+        {"", "the clipboard 0"},
+    };
+    for (const auto& [text, counts] : cases) {
         NameList list = makeList(ListKind::Pads, {"A", "B", "C"});
         list[1].newName = "NEW";
         ScriptedAsk script;
@@ -129,8 +134,13 @@ TEST(Exchange, CountMismatchChangesNothing) {
         EXPECT_EQ(newNames(list), (std::vector<std::string>{"A", "NEW", "C"}));
         ASSERT_EQ(script.asked.size(), 1u);
         EXPECT_EQ(script.asked[0],
-                  Message::error("Number of lines are different in list and in clipboard"));
+                  Message::error(std::string("Number of lines are different in list and in "
+                                             "clipboard\rThe list has 3 lines, ") +
+                                 counts));
     }
+    EXPECT_EQ(lineCountMessage(1, 2),
+              "Number of lines are different in list and in clipboard\rThe list has 1 line, the "
+              "clipboard 2");
     // No entries and no lines: nothing to do and nothing to say.
     NameList empty(ListKind::Nets);
     ScriptedAsk script;

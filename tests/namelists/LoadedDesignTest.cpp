@@ -78,8 +78,9 @@ TEST(LoadedDesign, ASaveRefusesAFileChangedSinceTheLoad) {
     std::string changed = kBoard;
     changed[changed.find("\"A\"") + 1] = 'Z';
     test::writeFile(path, changed);
+    // Only "&Save" refuses it: a copy goes by names (see SaveTest).
     try {
-        design.save(SaveMode::Copy);
+        design.save(SaveMode::Replace);
         ADD_FAILURE() << "saved a file that changed";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),

@@ -83,6 +83,32 @@ TEST(MaskFormat, InvalidDirectivesFail) {
     }
 }
 
+TEST(MaskFormat, TheDetailSaysWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"N%2:s",
+         "Directive \"%2:s\" at character 2 of the mask: there is no argument 2; 0 is "
+         "the prefix, 1 the counter"},
+        {"%s%s",
+         "Directive \"%s\" at character 3 of the mask: type s takes the prefix "
+         "(argument 0), not argument 1"},
+        {"%X",
+         "Directive \"%X\" at character 1 of the mask: type x takes the counter "
+         "(argument 1), not argument 0"},
+        {"%1:.5q",
+         "Directive \"%1:.5q\" at character 1 of the mask: q is no type; the types "
+         "are s, d, u and x"},
+        {"%1:1025d", "Directive \"%1:1025d\" at character 1 of the mask: a width above 1024"},
+    };
+    for (const auto& [mask, detail] : cases) {
+        try {
+            formatMask(mask, "N", 0);
+            ADD_FAILURE() << "no error for " << mask;
+        } catch (const RenamingError& e) {
+            EXPECT_EQ(e.detail(), detail);
+        }
+    }
+}
+
 TEST(MaskFormat, NeverReadsPastTheMask) {
     // The bytes after the view would finish the directive if they were read.
     std::string buffer = "N%1:.2dXYZ";

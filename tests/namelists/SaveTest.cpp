@@ -27,7 +27,7 @@ class FailOp {
     ~FailOp() { fs::setFaultHook({}); }
 };
 
-TEST(Save, EmptyNameCheckAndReduction) {
+TEST(Save, EmptyNameCheck) {
     NameLists lists;
     lists[ListKind::Nets].append("A", 1);
     lists[ListKind::Nets].append("B", 2);
@@ -46,12 +46,11 @@ TEST(Save, EmptyNameCheckAndReduction) {
     lists[ListKind::Nets][1].newName = "";
     EXPECT_EQ(findEmptyName(lists)->list, ListKind::Nets);  // Nets before Text and Pads
 
-    lists[ListKind::Nets][1].newName = "b";  // letter case counts as a change
-    reduceToRenamings(lists);
-    ASSERT_EQ(lists[ListKind::Nets].size(), 1u);
-    EXPECT_EQ(lists[ListKind::Nets][0].oldName, "B");
-    EXPECT_EQ(lists[ListKind::Pads].size(), 1u);
-    EXPECT_EQ(lists[ListKind::Text].size(), 1u);
+    // The definitions are never written, so their names are not checked.
+    NameLists definitions;
+    definitions[ListKind::CompDef].append("", 1);
+    definitions[ListKind::PatternDef].append("", 2);
+    EXPECT_FALSE(findEmptyName(definitions));
 }
 
 // A board loaded from a file, as the window holds it after a load.
@@ -94,15 +93,16 @@ void renameFixtureBoard(Loaded& b) {
 TEST(Save, ReplaceRewritesTheLoadedFileByteForByte) {
     Loaded b(test::readFile(test::fixture("rewrite/board.pcb")));
     renameFixtureBoard(b);
+    const std::size_t nets = b.lists[ListKind::Nets].size();
     SaveOutcome out = save(b.lists, b.path, SaveMode::Replace, b.stamp);
     ASSERT_TRUE(out.saved());
     EXPECT_EQ(out.message, Message::info("File \"board.pcb\"\rwas rewritten."));
     EXPECT_EQ(test::readFile(b.path), test::readFile(test::fixture("rewrite/board.expected.pcb")));
     EXPECT_FALSE(fs::exists(b.output()));
-    // Only the renamings are left; the definitions are gone.
-    EXPECT_EQ(b.lists[ListKind::Nets].size(), 2u);
-    EXPECT_TRUE(b.lists[ListKind::CompDef].empty());
-    EXPECT_TRUE(b.lists[ListKind::PatternDef].empty());
+    // The save changes no list: the unchanged entries and the definitions stay.
+    EXPECT_EQ(b.lists[ListKind::Nets].size(), nets);
+    EXPECT_FALSE(b.lists[ListKind::CompDef].empty());
+    EXPECT_FALSE(b.lists[ListKind::PatternDef].empty());
 }
 
 TEST(Save, CopyLeavesTheLoadedFileAlone) {
@@ -127,9 +127,10 @@ TEST(Save, EmptyNameRefusesBeforeAnythingIsWritten) {
     EXPECT_EQ(out.message, Message::error("Error in line 3\rEmpty names are not allowed"));
     EXPECT_EQ(test::readFile(b.path), b.original);
     EXPECT_FALSE(fs::exists(b.output()));
-    EXPECT_TRUE(b.lists[ListKind::CompDef].empty());
-    EXPECT_EQ(b.lists[ListKind::Nets].size(), 1u);  // not reduced
+    EXPECT_EQ(b.lists[ListKind::CompDef].size(), 1u);
+    EXPECT_EQ(b.lists[ListKind::Nets].size(), 1u);
     EXPECT_EQ(b.lists[ListKind::Pads].size(), 3u);
+    EXPECT_EQ(b.lists[ListKind::Pads][2].newName, "");
 }
 
 const char* const kSmall = "ACCEL_ASCII\r\n(net \"A\"\r\n(net \"Z\"\r\n(netNameRef \"A\")\r\n";
@@ -228,8 +229,8 @@ TEST(Save, AFailingStepLeavesTheLoadedFileIntact) {
             EXPECT_EQ(test::readFile(b.output()),
                       "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
         }
-        // The lists keep the reduced state, and saving again works.
-        ASSERT_EQ(b.lists[ListKind::Nets].size(), 1u);
+        // The lists are as they were, and saving again works.
+        ASSERT_EQ(b.lists[ListKind::Nets].size(), 2u);
         ASSERT_TRUE(save(b.lists, b.path, c.mode, b.stamp).saved());
         std::string rewritten = test::readFile(c.mode == SaveMode::Copy ? b.output() : b.path);
         EXPECT_EQ(rewritten, "ACCEL_ASCII\r\n(net \"B\"\r\n(net \"Z\"\r\n(netNameRef \"B\")\r\n");
@@ -331,7 +332,21 @@ TEST(Save, AFileThatChangedOrVanishedSinceTheLoad) {
         } else {
             EXPECT_EQ(test::readFile(b.path), changed);
         }
+        ASSERT_EQ(b.lists[ListKind::Nets].size(), 2u);
+        EXPECT_EQ(b.lists[ListKind::Nets][0].newName, "B");
     }
+}
+
+// A copy is made from the file as it is now, renamed by names: a file that
+// changed since the load is no reason to refuse it.
+TEST(Save, ACopyOfAFileThatChangedGoesByNames) {
+    Loaded b(kSmall);
+    b.rename(ListKind::Nets, "A", "B");
+    test::writeFile(b.path, "ACCEL_ASCII\r\n(net \"NEW\"\r\n(net \"a\"\r\n(netNameRef \"A\")\r\n");
+    SaveOutcome out = save(b.lists, b.path, SaveMode::Copy, b.stamp);
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(test::readFile(b.output()),
+              "ACCEL_ASCII\r\n(net \"NEW\"\r\n(net \"B\"\r\n(netNameRef \"B\")\r\n");
 }
 
 }  // namespace

@@ -45,6 +45,25 @@ TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
     EXPECT_EQ(names(l), (std::vector<std::string>{"Z", "A_", "a2"}));
 }
 
+TEST(SortOrder, AFollowedRowEndsWhereItsEntryWent) {
+    NameList l(ListKind::Nets);
+    for (const char* n : {"C", "A", "D", "B", "A"})
+        l.append(n, 1);
+    for (std::size_t row = 0; row < l.size(); ++row)
+        l[row].line = static_cast<int>(row) + 1;
+    l.tag = 2;
+    for (int click = 0; click < 2; ++click) {
+        for (std::size_t row = 0; row < l.size(); ++row) {
+            NameList copy = l;
+            std::size_t followed = row;
+            columnClick(copy, 1, &followed);
+            ASSERT_LT(followed, copy.size());
+            EXPECT_EQ(copy[followed].line, l[row].line) << "row " << row;
+        }
+        columnClick(l, 1);
+    }
+}
+
 TEST(SortOrder, EqualNamesKeepTheirOrder) {
     NameList l(ListKind::Nets);
     l.append("GND", 10);

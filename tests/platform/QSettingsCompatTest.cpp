@@ -87,6 +87,27 @@ TEST(QSettingsCompat, AValueWrittenByEitherIsReadByTheOther) {
     }
 }
 
+TEST(QSettingsCompat, TextsOfAnyCharactersPassBothWays) {
+    test::TempDir dir;
+    int n = 0;
+    for (const std::string& utf8 : test::iniTexts()) {
+        SCOPED_TRACE(testing::PrintToString(utf8));
+        const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        std::string ours = dir.file("ours" + std::to_string(n) + ".conf");
+        Settings(ours).writeTexts({{"Path", utf8}, {"Other", "x"}});
+        QSettings theirs(QString::fromStdString(ours), QSettings::IniFormat);
+        EXPECT_EQ(theirs.value("Path").toString(), text) << test::readFile(ours);
+        EXPECT_EQ(theirs.value("Other").toString(), "x");
+
+        std::string qt = dir.file("qt" + std::to_string(n++) + ".conf");
+        {
+            QSettings writer(QString::fromStdString(qt), QSettings::IniFormat);
+            writer.setValue("Path", text);
+        }
+        EXPECT_EQ(Settings(qt).readText("Path"), utf8) << test::readFile(qt);
+    }
+}
+
 #ifdef Q_OS_WIN
 // The user's store is the very registry key QSettings uses for the program's
 // organisation and application.

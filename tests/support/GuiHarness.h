@@ -2,6 +2,7 @@
 // The windows of the program with scripted services, for GUI tests.
 
 #include <QStringList>
+#include <QWindow>
 #include <memory>
 
 #include "app/Windows.h"
@@ -31,12 +32,21 @@ class MemoryClipboard : public Clipboard {
     std::optional<QString> content;
 };
 
+// The title the window system is given: the caption with the modified mark
+// in place of "[*]" while the window is modified, and none otherwise.
+inline QString shownTitle(QWidget& window) {
+    window.winId();  // the native window that carries the title
+    return window.windowHandle()->title();
+}
+
 struct GuiHarness {
     TempDir dir;
     ScriptedPrompter prompter;
     RecordingShell shell;
     MemoryClipboard clipboard;
-    Settings settings{dir.file("settings.ini")};
+    // Apart from the files a test works on, so that those can be counted.
+    TempDir home;
+    Settings settings{home.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
     std::unique_ptr<Windows> windows;
 

@@ -75,4 +75,14 @@ inline std::vector<std::string> iniValues() {
             "\x7F\x80\xC9\xFF"};
 }
 
+// Texts of any characters, in UTF-8, as file paths hold them.
+inline std::vector<std::string> iniTexts() {
+    return {"/home/u/boards/b.pcb",
+            "/home/\xD0\xBF\xD0\xBB\xD0\xB0\xD1\x82\xD1\x8B/a;b.pcb",  // Cyrillic
+            "C:\\Users\\\xC3\x9Cnal\\x=1, y.pcb",
+            " \xE4\xB8\xAD\xE6\x96\x87 ",  // CJK, blanks around
+            "\xF0\x9F\x98\x80\x01"
+            "0"};  // beyond 16 bits, a control, a hex digit
+}
+
 }  // namespace lorvane::test

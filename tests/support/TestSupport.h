@@ -3,11 +3,22 @@
 // and the paths of fixtures and of the shared corpus.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Codepage.h"
+#include "core/Message.h"
+
+namespace lorvane {
+
+// A message as a failing check prints it: title, text and, for UTF-8, a mark.
+inline void PrintTo(const Message& m, std::ostream* os) {
+    *os << "{" << m.title << " / \"" << m.text << "\"" << (m.utf8 ? " (UTF-8)" : "") << "}";
+}
+
+}  // namespace lorvane
 
 namespace lorvane::test {
 
