@@ -15,3 +15,21 @@ printf "renumber read          %6.3f s   2 x grep (1 kw)   %6.3f s   %s   (%s pa
     "$read_s" "$limit" "$(verdict "$read_s" "$limit")" "$(awk '/^parts/{print $2}' <<<"$out")"
 printf "renumber rule          %6.3f s   grep (1 kw)       %6.3f s   (%s renames)\n" \
     "$compute_s" "$grep_s" "$(awk '/^renames/{print $2}' <<<"$out")"
+
+# The whole command: renumber --copy of the board beside rename --copy with
+# the very map the renumbering gives (written once, untimed), so that the
+# difference is what finding the places and the rule cost on top of the
+# rename. The renumber is to stay within 1.5 times the rename.
+RENUMBER_MAP="$DATA/renumber-map.txt"
+"$BIN/lorvane-cli" renumber "$BOARD" --dry-run --map-out "$RENUMBER_MAP" >/dev/null 2>&1
+export RENUMBER_MAP
+renumber_copy_prep() { rm -f "$BOARD.pcb"; }
+renumber_copy() { "$BIN/lorvane-cli" renumber "$BOARD" --copy; }
+rename_same_prep() { rm -f "$BOARD.pcb"; }
+rename_same() { "$BIN/lorvane-cli" rename "$BOARD" --map "$RENUMBER_MAP" --copy; }
+export -f renumber_copy rename_same
+side_by_side renumber_copy rename_same
+figure "renumber --copy" "rename, same map" 1.5
+printf "renumber --copy        peak %7d KB   rename, same map   peak %7d KB   (%s renames)\n" \
+    "$A_KB" "$B_KB" "$(wc -l <"$RENUMBER_MAP")"
+rm -f "$BOARD.pcb"

@@ -139,6 +139,7 @@ void Tmain::createMenus() {
     CheckforPCad2006repeateroors1 =
         addCommand(tools, "CheckforPCad2006repeateroors1", "Check for PCad-2006 repeat errors...",
                    {}, &Tmain::CheckforPCad2006repeateroors1Click);
+    createRenumberCommands(tools);
 
     // A command on the menu bar itself, not a submenu.
     Help1 = addCommand(nullptr, "Help1", "&Help", QKeySequence(Qt::Key_F1), &Tmain::Help1Click);

@@ -67,6 +67,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     void makeswapablemClick(QObject* Sender);
     void mMakeuniqueClick(QObject* Sender);
     void CheckforPCad2006repeateroors1Click(QObject* Sender);
+    void RenumberbypositionClick(QObject* Sender);
+    void SaverenamemapClick(QObject* Sender);
+    void ApplyrenamemapClick(QObject* Sender);
     void Help1Click(QObject* Sender);
     void Exit1Click(QObject* Sender);
     // "Stay on top", kept between runs.
@@ -131,6 +134,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     QAction* makeswapablem = nullptr;
     QAction* mMakeunique = nullptr;
     QAction* CheckforPCad2006repeateroors1 = nullptr;
+    QAction* Renumberbyposition = nullptr;
+    QAction* Saverenamemap = nullptr;
+    QAction* Applyrenamemap = nullptr;
     QAction* Help1 = nullptr;
     QAction* StayOnTop1 = nullptr;
     QAction* Exit1 = nullptr;
@@ -163,6 +169,8 @@ class Tmain : public QMainWindow, private WindowCommands {
     void FormCreate(const QStringList& arguments);
     void createMenus();
     void createTabs();
+    // The renumbering and the rename map commands of the Tools menu.
+    void createRenumberCommands(QMenu* tools);
     // Says in the status line why the list takes no new name.
     void explainListedOnly(NameListView* list);
     // The recent boards, "Stay on top" and "Exit" at the end of the File menu.

@@ -13,5 +13,6 @@ extern const Command kUniqueCommand;
 extern const Command kRepeatsCommand;
 extern const Command kRenameCommand;
 extern const Command kAutorenameCommand;
+extern const Command kRenumberCommand;
 
 }  // namespace lorvane::cli

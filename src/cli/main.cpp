@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     using namespace lorvane::cli;
     // In the order --help lists them.
     static const Command* const commands[] = {
-        &kScanCommand,   &kTangoCommand,   &kWireListCommand, &kPinSwapCommand,
-        &kUniqueCommand, &kRepeatsCommand, &kRenameCommand,   &kAutorenameCommand,
+        &kScanCommand,    &kTangoCommand,  &kWireListCommand,   &kPinSwapCommand,  &kUniqueCommand,
+        &kRepeatsCommand, &kRenameCommand, &kAutorenameCommand, &kRenumberCommand,
     };
     return static_cast<int>(run(commands, argc, argv));
 }

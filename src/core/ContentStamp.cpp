@@ -96,12 +96,11 @@ ContentStamp stampOfBytes(std::string_view bytes) {
     return stamp;
 }
 
-ContentStamp stampOf(const fs::InputFile& file) {
+ContentStamp stampOf(const fs::InputFile& file, unsigned threads) {
     ContentStamp stamp;
     stamp.size = file.size();
     constexpr long long kChunk = 4 * kBlock;
     const long long chunks = (stamp.size + kChunk - 1) / kChunk;
-    const unsigned threads = workerThreads();
     // A few contiguous runs of chunks per thread, each with one buffer.
     const long long runs = std::min<long long>(chunks, threads * 4LL);
     std::atomic<std::uint64_t> sum{0};

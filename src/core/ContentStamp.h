@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/FileSystem.h"
+#include "core/Parallel.h"
 
 namespace lorvane {
 
@@ -48,9 +49,9 @@ class RangeHasher : public fs::ReadObserver {
     bool m_inBlock = false;
 };
 
-// The stamp of the whole file, read side by side at the file's offsets
-// (the position of read() stays where it is). Throws IoError.
-ContentStamp stampOf(const fs::InputFile& file);
+// The stamp of the whole file, read side by side on `threads` at the file's
+// offsets (the position of read() stays where it is). Throws IoError.
+ContentStamp stampOf(const fs::InputFile& file, unsigned threads = workerThreads());
 // The stamp a file holding these bytes has: what a writer leaves on disk.
 ContentStamp stampOfBytes(std::string_view bytes);
 

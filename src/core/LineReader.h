@@ -25,6 +25,50 @@ std::string_view lineEndBytes(LineEnd end);
 // filling a hundred megabytes costs a few dozen page faults.
 using LongText = std::basic_string<char, std::char_traits<char>, BigAllocator<char>>;
 
+// Whole lines of the input as it holds them, each with its own line end: a
+// pass that looks closely at few lines takes the lines of a block at once
+// and steps over the rest by the block's index. Positions count from the
+// start of text(); lines start at 0 and after each line end. A line that
+// reaches past its block comes alone, gathered, without its line end; so
+// does the last line of an input that stops without one. A run is valid
+// until the reader is used again.
+class LineRun {
+  public:
+    std::string_view text() const { return m_text; }
+    int lines() const { return m_lines; }
+    // The first byte of the first line end at or after `from`, or the size
+    // of the text where no line end follows (a line without one).
+    std::size_t lineEnd(std::size_t from) const;
+    // Where the line that holds byte `at` starts.
+    std::size_t lineStart(std::size_t at) const;
+    // Where the line after the line end at `end` (from lineEnd) starts.
+    std::size_t after(std::size_t end) const;
+    // The line ends in [from, to).
+    int lineEndsIn(std::size_t from, std::size_t to) const;
+    // The quotes of the bytes [from, to), for a line of the run.
+    QuoteCursor quotes(std::size_t from, std::size_t to) const;
+    QuoteCursor quotes() const { return quotes(0, m_text.size()); }
+    // Appends the lines that start in [from, to) (both line starts, or the
+    // size of the text), each ended by `end`.
+    template <typename Out>
+    void copyLines(Out& out, std::size_t from, std::size_t to, LineEnd end) const;
+
+  private:
+    friend class LineReader;
+    std::string_view m_text;
+    int m_lines = 0;
+    // Bit i % 64 of word i / 64, for the byte m_offset + i of text: the
+    // first byte of each line end, and each double quote. Null for a
+    // gathered line.
+    const std::uint64_t* m_breaks = nullptr;
+    const std::uint64_t* m_quoteMarks = nullptr;
+    const std::uint64_t* m_afterBlank = nullptr;
+    std::size_t m_offset = 0;
+    // What the line ends of the run's block are: all CR LF, or none a CR.
+    bool m_crLfOnly = false;
+    bool m_noCr = false;
+};
+
 class LineReader {
   public:
     // Opens the file; throws IoError. An observer sees every block read.
@@ -50,6 +94,10 @@ class LineReader {
     // The same without a copy where it can: the view stays valid until the
     // next call.
     bool next(std::string_view& line);
+    // The next lines at once: those up to the last line end of the current
+    // block, or the next line alone where it goes on past the block. False
+    // when the input is over. Mixes freely with next().
+    bool nextRun(LineRun& run);
     // The reader's own copy of the line last returned, where the line had to
     // be gathered from several blocks; nullptr where it is a view of a block
     // or of memory. The caller may change it in place; the next call reuses
@@ -103,15 +151,21 @@ class LineReader {
     bool m_skipLf = false;          // the last line ended in CR at a block boundary
     bool m_stoppedAtCtrlZ = false;
     bool m_gathered = false;  // the line last returned is m_spill
+    char m_lastByte = 0;      // of the block before the current one
+    bool m_crLfOnly = false;  // the block's line ends are all CR LF
+    bool m_noCr = false;      // the block holds no CR
     int m_lines = 0;          // lines returned so far
     int m_ctrlZLine = 0;
     LineEnd m_lineEnd = LineEnd::CrLf;
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
     LongText m_spill;            // a line that straddles two blocks
-    // One bit per byte of the block: its CRs and LFs, and its double quotes.
+    // One bit per byte of the block: the first byte of each line end (a CR,
+    // or an LF that no CR comes right before), each double quote, and each
+    // double quote right after a blank.
     std::vector<std::uint64_t> m_endMarks;
     std::vector<std::uint64_t> m_quoteMarks;
+    std::vector<std::uint64_t> m_afterBlankMarks;
     QuoteCursor m_quotes;
 };
 
@@ -128,13 +182,52 @@ inline long long partStart(long long size, std::size_t k, std::size_t count) {
 void refuseTextAfterCtrlZ(LineReader& reader, const std::string& path);
 
 namespace detail {
-// Sets bit i % 64 of ends[i / 64] for every CR and every LF among the n
-// bytes at p, and of quote[i / 64] for every double quote; every other bit
-// of the words that cover the n bytes is cleared. The portable form is the
-// reference for the vector one.
-void markBytes(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t* quote);
-void markBytesPortable(const char* p, std::size_t n, std::uint64_t* ends, std::uint64_t* quote);
+// Where the marks of a block go: one bit per byte, bit i % 64 of word i / 64.
+struct MarkWords {
+    std::uint64_t* ends;        // the first byte of each line end
+    std::uint64_t* quotes;      // each double quote
+    std::uint64_t* afterBlank;  // each double quote right after a blank
+};
+struct ByteMarks {
+    bool crLfOnly = true;  // every CR is followed by an LF and every LF follows a CR
+    bool anyCr = false;
+};
+// Marks the n bytes at p: the first byte of every line end (every CR, and
+// every LF that does not come right after a CR), every double quote, and
+// every double quote right after a blank; every other bit of the words
+// that cover the n bytes is cleared. `before` is the byte before p (0 for
+// none); a CR as the last byte counts as followed by an LF. markBytes uses
+// the fastest of the forms this processor runs; every form gives what the
+// portable one gives.
+ByteMarks markBytes(const char* p, std::size_t n, char before, const MarkWords& out);
+ByteMarks markBytesPortable(const char* p, std::size_t n, char before, const MarkWords& out);
+using MarkBytes = ByteMarks (*)(const char*, std::size_t, char, const MarkWords&);
+std::vector<MarkBytes> markBytesForms();  // those this processor runs
 }  // namespace detail
+
+template <typename Out>
+void LineRun::copyLines(Out& out, std::size_t from, std::size_t to, LineEnd end) const {
+    if (from >= to)
+        return;
+    if (m_breaks && (end == LineEnd::CrLf ? m_crLfOnly : m_noCr)) {
+        // The lines end as the copy ends them already; only a CR at the end
+        // of the block may still lack the LF the next block starts with.
+        out.append(m_text.data() + from, to - from);
+        const char last = m_text[to - 1];
+        if (last == '\r' && end == LineEnd::CrLf)
+            out += '\n';
+        else if (last != '\r' && last != '\n')
+            out += lineEndBytes(end);
+        return;
+    }
+    const std::string_view ending = lineEndBytes(end);
+    for (std::size_t at = from; at < to;) {
+        const std::size_t stop = lineEnd(at);
+        out.append(m_text.data() + at, stop - at);
+        out.append(ending.data(), ending.size());
+        at = after(stop);
+    }
+}
 
 // Writes lines, each followed by its line end, through a block buffer.
 class LineWriter {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -9,7 +11,13 @@
 namespace lorvane {
 
 unsigned workerThreads() {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // Asked once: the library reads it from the system on every call.
+    static const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return threads;
+}
+
+unsigned sideThreads() {
+    return std::max(1u, (workerThreads() + 1) / 3);
 }
 
 void forEachInParallel(std::size_t count, unsigned threads,
@@ -31,6 +39,75 @@ void forEachInParallel(std::size_t count, unsigned threads,
     drain();
     for (std::thread& t : helpers)
         t.join();
+}
+
+void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
+                    const std::function<void(std::size_t i, std::size_t slot)>& make,
+                    const std::function<bool(std::size_t i, std::size_t slot)>& use) {
+    window = std::max<std::size_t>(window, 1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> made(window, 0);
+    std::size_t next = 0;  // the next piece to make
+    std::size_t used = 0;  // the pieces handed to use()
+    bool stop = false;
+    auto work = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || next >= count || next < used + window; });
+            if (stop || next >= count)
+                return;
+            const std::size_t i = next++;
+            lock.unlock();
+            make(i, i % window);
+            lock.lock();
+            made[i % window] = 1;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 0; count > 1 && t < std::min<std::size_t>(threads, count); ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    auto finish = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        for (std::thread& t : helpers)
+            t.join();
+    };
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t slot = i % window;
+            if (helpers.empty()) {
+                // No thread could be started: each piece made just before
+                // its use.
+                make(i, slot);
+            } else {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return made[slot] != 0; });
+            }
+            const bool more = use(i, slot);
+            {
+                std::lock_guard lock(mutex);
+                made[slot] = 0;
+                ++used;
+            }
+            changed.notify_all();
+            if (!more)
+                break;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 }  // namespace lorvane

@@ -8,6 +8,11 @@ namespace lorvane {
 
 // The threads worth using for one job: the machine's, at least 1, at most 8.
 unsigned workerThreads();
+// The threads for work beside a job that holds workerThreads() and only has
+// to be done before that job ends, such as reading a file for a check while
+// its new text is written: a third of them, at least 1. More would take
+// the processors the job itself waits for.
+unsigned sideThreads();
 
 // Runs task(i) for every i in [0, count) on up to `threads` threads, the
 // calling one included, each thread taking the next piece not yet taken;
@@ -15,5 +20,16 @@ unsigned workerThreads();
 // be started, the calling thread runs them all.
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task);
+
+// Runs make(i, slot) for every i in [0, count) on up to `threads` threads
+// beside the calling one, each into one of `window` slots (slot = i % window),
+// and hands the slots to use(i, slot) on the calling thread in order of i,
+// while the later ones are made: output made side by side and written in
+// order, without holding all of it. When use() returns false, no piece
+// after it is used. `make` must not throw; what `use` throws ends the run
+// and is thrown on once the threads are done.
+void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
+                    const std::function<void(std::size_t i, std::size_t slot)>& make,
+                    const std::function<bool(std::size_t i, std::size_t slot)>& use);
 
 }  // namespace lorvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace lorvane {
 
@@ -39,7 +40,7 @@ std::uint32_t load32(const char* p) {
 }
 }  // namespace
 
-KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_keywords(keywords) {
+KeywordSet::KeywordSet(std::vector<std::string_view> keywords) : m_keywords(std::move(keywords)) {
     for (std::string_view k : m_keywords) {
         if (k.size() < 6 || k[k.size() - 1] != '"' || k[k.size() - 2] != ' ')
             m_fast = false;
@@ -57,66 +58,90 @@ KeywordSet::KeywordSet(std::initializer_list<std::string_view> keywords) : m_key
             it->keywords.push_back(i);
         }
     }
-    if (m_groups.size() >= kTailSlots / 2) {
-        m_fast = false;
-        return;
+    // A multiplier that gives every tail a slot of its own.
+    for (std::uint32_t multiplier : {2654435761u, 2246822519u, 3266489917u, 668265263u, 374761393u,
+                                     2870177450u, 1597334677u, 3812015801u}) {
+        m_multiplier = multiplier;
+        m_slotGroup.fill(-1);
+        bool apart = true;
+        for (std::size_t g = 0; g < m_groups.size() && apart; ++g) {
+            const int slot = tailSlot(m_groups[g].tail);
+            apart = m_slotGroup[static_cast<std::size_t>(slot)] < 0;
+            m_slotGroup[static_cast<std::size_t>(slot)] = static_cast<std::int8_t>(g);
+            m_slotTail[static_cast<std::size_t>(slot)] = m_groups[g].tail;
+        }
+        if (apart)
+            return;
     }
-    m_byTail.fill(-1);
-    for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        std::size_t slot = tailSlot(m_groups[g].tail);
-        while (m_byTail[slot] >= 0)
-            slot = (slot + 1) % kTailSlots;
-        m_byTail[slot] = static_cast<std::int8_t>(g);
+    m_fast = false;
+}
+
+const KeywordSet::Group* KeywordSet::groupEndingAt(const char* begin, std::size_t at) const {
+    if (at < 5 || begin[at - 1] != ' ')
+        return nullptr;
+    const std::uint32_t tail = load32(begin + at - 5);
+    const auto slot = static_cast<std::size_t>(tailSlot(tail));
+    if (m_slotTail[slot] != tail || m_slotGroup[slot] < 0)
+        return nullptr;
+    return &m_groups[static_cast<std::size_t>(m_slotGroup[slot])];
+}
+
+int KeywordSet::keywordEndingAt(const char* begin, std::size_t at, int limit) const {
+    const std::size_t quoteEnd = at + 1;  // just past the quote
+    auto endsHere = [&](int i) {
+        std::string_view k = m_keywords[static_cast<std::size_t>(i)];
+        return k.size() <= quoteEnd &&
+               std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0;
+    };
+    if (!m_fast) {
+        for (int i = 0; i < limit; ++i) {
+            if (endsHere(i))
+                return i;
+        }
+        return -1;
     }
+    if (const Group* g = groupEndingAt(begin, at)) {
+        for (int i : g->keywords) {
+            if (i >= limit)
+                break;
+            if (endsHere(i))
+                return i;
+        }
+    }
+    return -1;
 }
 
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
     Match best;
     int limit = static_cast<int>(m_keywords.size());
-    const char* begin = line.data();
-    std::size_t from = 0;
-    while (limit > 0) {
-        std::size_t at = quotes.next(from);
-        if (at == std::string_view::npos)
-            break;
-        from = at + 1;
-        const char* q = begin + at;
-        std::size_t quoteEnd = at + 1;  // just past the quote
-        auto tryKeyword = [&](int i) {
-            std::string_view k = m_keywords[static_cast<std::size_t>(i)];
-            if (k.size() <= quoteEnd &&
-                std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0) {
-                best.index = i;
-                best.pos = quoteEnd - k.size();
-                best.nameStart = quoteEnd;
-                limit = i;
-                return true;
-            }
-            return false;
-        };
-        if (!m_fast) {
-            for (int i = 0; i < limit; ++i) {
-                if (tryKeyword(i))
-                    break;
-            }
+    for (std::size_t at = quotes.next(0); limit > 0 && at != std::string_view::npos;
+         at = quotes.next(at + 1)) {
+        const int i = keywordEndingAt(line.data(), at, limit);
+        if (i < 0)
             continue;
-        }
-        if (quoteEnd < 6 || q[-1] != ' ')
-            continue;
-        const std::uint32_t tail = load32(q - 5);
-        for (std::size_t slot = tailSlot(tail); m_byTail[slot] >= 0;
-             slot = (slot + 1) % kTailSlots) {
-            const Group& g = m_groups[static_cast<std::size_t>(m_byTail[slot])];
-            if (g.tail != tail)
-                continue;
-            for (int i : g.keywords) {
-                if (i >= limit || tryKeyword(i))
-                    break;
-            }
-            break;
-        }
+        best.index = i;
+        best.pos = at + 1 - m_keywords[static_cast<std::size_t>(i)].size();
+        best.nameStart = at + 1;
+        limit = i;
     }
     return best;
+}
+
+std::size_t KeywordSet::nextEnd(std::string_view text, const QuoteCursor& quotes,
+                                std::size_t from) const {
+    const int all = static_cast<int>(m_keywords.size());
+    if (!m_fast) {
+        for (std::size_t at = quotes.next(from); at != std::string_view::npos;
+             at = quotes.next(at + 1)) {
+            if (keywordEndingAt(text.data(), at, all) >= 0)
+                return at;
+        }
+        return std::string_view::npos;
+    }
+    // Most quotes end no keyword, which one probe of the tails tells.
+    return quotes.findAfterBlank(from, [&](std::size_t at) {
+        return groupEndingAt(text.data(), at) && keywordEndingAt(text.data(), at, all) >= 0;
+    });
 }
 
 std::optional<int> parseWholeNumber(std::string_view text) {

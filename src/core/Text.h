@@ -37,28 +37,77 @@ class QuoteCursor {
 
     // The position of the first quote at or after `from`, or npos.
     std::size_t next(std::size_t from) const {
+        if (!m_marks)
+            return from >= m_line.size() ? std::string_view::npos : m_line.find('"', from);
+        return nextMark(m_marks, from);
+    }
+    // The same for a quote that comes right after a blank, as the quote
+    // that ends a keyword does.
+    std::size_t nextAfterBlank(std::size_t from) const {
+        if (m_marks)
+            return nextMark(m_afterBlank, from);
+        for (std::size_t at = next(from); at != std::string_view::npos; at = next(at + 1)) {
+            if (at > 0 && m_line[at - 1] == ' ')
+                return at;
+        }
+        return std::string_view::npos;
+    }
+
+    // The first quote right after a blank, at or after `from`, for which
+    // take(at) holds, or npos.
+    template <typename Take>
+    std::size_t findAfterBlank(std::size_t from, Take take) const {
+        if (!m_marks) {
+            for (std::size_t at = nextAfterBlank(from); at != std::string_view::npos;
+                 at = nextAfterBlank(at + 1)) {
+                if (take(at))
+                    return at;
+            }
+            return std::string_view::npos;
+        }
         if (from >= m_line.size())
             return std::string_view::npos;
-        if (!m_marks)
-            return m_line.find('"', from);
+        const std::size_t end = m_offset + m_line.size();
+        std::size_t word = (m_offset + from) >> 6;
+        std::uint64_t m = m_afterBlank[word] & (~std::uint64_t(0) << ((m_offset + from) & 63));
+        for (;;) {
+            for (; m != 0; m &= m - 1) {
+                const std::size_t bit = (word << 6) + static_cast<std::size_t>(std::countr_zero(m));
+                if (bit >= end)
+                    return std::string_view::npos;
+                if (take(bit - m_offset))
+                    return bit - m_offset;
+            }
+            if ((++word << 6) >= end)
+                return std::string_view::npos;
+            m = m_afterBlank[word];
+        }
+    }
+
+  private:
+    friend class LineReader;
+    friend class LineRun;
+    std::size_t nextMark(const std::uint64_t* marks, std::size_t from) const {
+        if (from >= m_line.size())
+            return std::string_view::npos;
         std::size_t bit = m_offset + from;
         std::size_t end = m_offset + m_line.size();
         std::size_t word = bit >> 6;
-        std::uint64_t m = m_marks[word] & (~std::uint64_t(0) << (bit & 63));
+        std::uint64_t m = marks[word] & (~std::uint64_t(0) << (bit & 63));
         while (m == 0) {
             if ((++word << 6) >= end)
                 return std::string_view::npos;
-            m = m_marks[word];
+            m = marks[word];
         }
         std::size_t at = (word << 6) + static_cast<std::size_t>(std::countr_zero(m));
         return at < end ? at - m_offset : std::string_view::npos;
     }
 
-  private:
-    friend class LineReader;
     std::string_view m_line;
-    const std::uint64_t* m_marks = nullptr;  // quote bits of the line's block
-    std::size_t m_offset = 0;                // bit of the line's first byte
+    // The quote bits of the line's block, all and those after a blank.
+    const std::uint64_t* m_marks = nullptr;
+    const std::uint64_t* m_afterBlank = nullptr;
+    std::size_t m_offset = 0;  // bit of the line's first byte
 };
 
 // A fixed set of keywords, each ending in a double quote, searched in one
@@ -66,7 +115,10 @@ class QuoteCursor {
 // occurs anywhere in the line, and its first occurrence.
 class KeywordSet {
   public:
-    explicit KeywordSet(std::initializer_list<std::string_view> keywords);
+    explicit KeywordSet(std::initializer_list<std::string_view> keywords)
+        : KeywordSet(std::vector<std::string_view>(keywords)) {}
+    // The keywords' bytes must outlive the set.
+    explicit KeywordSet(std::vector<std::string_view> keywords);
 
     struct Match {
         int index = -1;       // order of the keyword in the set, -1 for none
@@ -77,12 +129,19 @@ class KeywordSet {
     Match find(std::string_view line) const { return find(line, QuoteCursor(line)); }
     // The same with the quotes of the line already known.
     Match find(std::string_view line, const QuoteCursor& quotes) const;
+    // The first quote at or after `from` that ends a keyword, or npos: over
+    // text of many lines, the lines worth a find().
+    std::size_t nextEnd(std::string_view text, const QuoteCursor& quotes, std::size_t from) const;
     std::string_view keyword(int index) const {
         return m_keywords[static_cast<std::size_t>(index)];
     }
     int size() const { return static_cast<int>(m_keywords.size()); }
 
   private:
+    // The keyword of lowest order below `limit` that ends with the quote at
+    // `at` of the text at `begin`, or -1.
+    int keywordEndingAt(const char* begin, std::size_t at, int limit) const;
+
     std::vector<std::string_view> m_keywords;
     // Every keyword ends in a blank and a quote after at least four other
     // bytes; those four bytes, read as one number, pick the few keywords a
@@ -92,11 +151,15 @@ class KeywordSet {
         std::vector<int> keywords;
     };
     std::vector<Group> m_groups;
-    // The groups by their tail, in open addressing: most quotes end no
-    // keyword, and are told so by one probe.
-    static constexpr std::size_t kTailSlots = 64;
-    static std::size_t tailSlot(std::uint32_t tail) { return (tail * 2654435761u) >> 26; }
-    std::array<std::int8_t, kTailSlots> m_byTail{};
+    // The groups by their tail, each in a slot of its own: most quotes end
+    // no keyword, and are told so by one probe.
+    static constexpr int kTailSlots = 64;
+    int tailSlot(std::uint32_t tail) const { return static_cast<int>((tail * m_multiplier) >> 26); }
+    // The group whose tail ends at the quote at `at`, or nullptr.
+    const Group* groupEndingAt(const char* begin, std::size_t at) const;
+    std::uint32_t m_multiplier = 2654435761u;
+    std::array<std::uint32_t, kTailSlots> m_slotTail{};
+    std::array<std::int8_t, kTailSlots> m_slotGroup{};
     bool m_fast = true;
 };
 

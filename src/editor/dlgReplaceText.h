@@ -2,59 +2,25 @@
 // Trd1, the "Replace Text" dialog: search and replace texts with their
 // histories, the options, the direction, the scope and the origin.
 
-#include <QDialog>
-
-#include "editor/SearchOptions.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
+#include "editor/SearchDialogBase.h"
 
 namespace lorvane {
 
-class Prompter;
-class RadioGroup;
-
-class Trd1 : public QDialog {
+class Trd1 : public SearchDialogBase {
     Q_OBJECT
   public:
     explicit Trd1(QWidget* parent = nullptr);
 
-    // Shown modally through the prompter; the histories follow the result.
-    int execute(Prompter& prompter);
-
-    SearchOptions GetSearchOptions() const;
-    void scopergClick();
-    void FormActivate();
+    SearchOptions GetSearchOptions() const override;
+    void FormActivate() override;
     // The dialog closed with this result: OK puts both texts into their histories.
-    void FormCloseQuery(int result);
+    void FormCloseQuery(int result) override;
 
-    QString searchText() const;
     QString replaceText() const;
-    bool backward() const;
-    bool selectedScope() const;
-    bool entireOrigin() const;
-    QStringList searchHistory() const;
-    void setSearchHistory(const QStringList& history);
 
-    QLabel* Label1 = nullptr;
-    QComboBox* cbSearchText = nullptr;
-    RadioGroup* rgSearchDirection = nullptr;
-    QGroupBox* gbSearchOptions = nullptr;
-    QCheckBox* cbSearchCaseSensitive = nullptr;
-    QCheckBox* cbSearchWholeWords = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
     QLabel* Label2 = nullptr;
     QComboBox* cbReplaceText = nullptr;
     QCheckBox* cbPrompt = nullptr;
-    RadioGroup* scoperg = nullptr;
-    RadioGroup* originrg = nullptr;
-
-  protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace lorvane

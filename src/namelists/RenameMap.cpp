@@ -7,7 +7,6 @@
 #include <exception>
 #include <future>
 
-#include "core/Codepage.h"
 #include "core/NameIndex.h"
 #include "namelists/Editing.h"
 #include "namelists/LoadedDesign.h"
@@ -20,9 +19,8 @@ namespace lorvane {
 std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
     map.text = std::move(text);
     map.items.clear();
+    map.firstItems.fill(NameIndex());
     const std::string_view all = map.text;
-    // The first item of each old name, per list.
-    std::array<NameIndex, kListCount> seen;
     std::size_t start = 0;
     for (std::size_t number = 1; start < all.size(); ++number) {
         std::size_t end = all.find('\n', start);
@@ -41,8 +39,12 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
         std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
             return refusal("is not LIST<TAB>OLD<TAB>NEW");
-        RenameMap::Item item{ListKind::Nets, line.substr(tab1 + 1, tab2 - tab1 - 1),
-                             line.substr(tab2 + 1), number, line};
+        RenameMap::Item item{ListKind::Nets,
+                             line.substr(tab1 + 1, tab2 - tab1 - 1),
+                             line.substr(tab2 + 1),
+                             number,
+                             line,
+                             0};
         if (!listKindFromId(line.substr(0, tab1), item.list))
             return refusal("names no list (nets comps pads vias text)");
         if (item.list == ListKind::CompDef || item.list == ListKind::PatternDef)
@@ -52,9 +54,9 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
             return "map line " + std::to_string(number) + " gives a new name holding " +
                    forbiddenByteName(item.newName[at]) + ", which is not allowed";
         }
-        const std::uint32_t first = seen[listIndex(item.list)].add(
+        item.first = map.firstItems[listIndex(item.list)].add(
             item.oldName, static_cast<std::uint32_t>(map.items.size()));
-        if (first != map.items.size() && map.items[first].newName != item.newName)
+        if (item.first != map.items.size() && map.items[item.first].newName != item.newName)
             return refusal("gives an old name a second new name");
         map.items.push_back(item);
     }
@@ -132,13 +134,9 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
             return stageThroughLists(path, map, mode, staged);
     }
-    // Each old name stands for the first item that gives it, per list.
-    std::array<NameIndex, kListCount> index;
-    std::vector<std::uint32_t> first(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        first[i] =
-            index[listIndex(items[i].list)].add(items[i].oldName, static_cast<std::uint32_t>(i));
-    // Where each such item's old name is first declared: part and line.
+    // Each old name stands for the first item that gives it, per list (the
+    // map's firstItems); where each such item's old name is first declared:
+    // part and line.
     constexpr std::uint64_t kNowhere = UINT64_MAX;
     std::vector<std::atomic<std::uint64_t>> declared(items.size());
     for (auto& d : declared)
@@ -148,7 +146,7 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         return scanDeclarations(
             path, true,
             [&](std::size_t part, ListKind list, std::string_view name, int line) {
-                std::uint32_t i = index[listIndex(list)].find(name);
+                std::uint32_t i = map.firstItems[listIndex(list)].find(name);
                 if (i == NameIndex::kNone)
                     return;
                 const std::uint64_t at = (std::uint64_t(part) << 32) | std::uint32_t(line);
@@ -177,7 +175,7 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         if (!verdict->markerFound)
             throw NotPcad{};
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const std::uint64_t at = declared[first[i]].load();
+            const std::uint64_t at = declared[items[i].first].load();
             if (at == kNowhere || (at >> 32) >= partLines.size())
                 throw Missing{i};
         }
@@ -194,22 +192,25 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         // first such entry's in the list's order (old name, then line),
         // which needs the lines when the map gives two such names.
         std::array<std::vector<std::uint32_t>, kRewriteGroups> changed;
-        bool needLines = false;
-        {
-            std::array<NameIndex, kRewriteGroups> spellings;
-            std::vector<std::string> keys;
-            keys.reserve(items.size());
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                const int g = rewriteGroup(items[i].list);
-                if (g < 0 || first[i] != i || !changes(items[i]))
-                    continue;
-                const auto group = static_cast<std::size_t>(g);
-                keys.push_back(caseKey(items[i].oldName));
-                if (spellings[group].add(keys.back(), static_cast<std::uint32_t>(i)) != i)
-                    needLines = true;
-                changed[group].push_back(static_cast<std::uint32_t>(i));
-            }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const int g = rewriteGroup(items[i].list);
+            if (g >= 0 && items[i].first == i && changes(items[i]))
+                changed[static_cast<std::size_t>(g)].push_back(static_cast<std::uint32_t>(i));
         }
+        // In the map's order first: a renaming the table already has for a
+        // name equal but for case tells that the order matters after all.
+        auto renamingsOf = [&] {
+            Renamings renamings;
+            bool clash = false;
+            for (int g = 0; g < kRewriteGroups; ++g) {
+                const auto& group = changed[static_cast<std::size_t>(g)];
+                renamings.reserve(g, group.size());
+                for (std::uint32_t i : group)
+                    clash = !renamings.add(g, items[i].oldName, items[i].newName) || clash;
+            }
+            return std::pair{std::move(renamings), clash};
+        };
+        auto [renamings, needLines] = renamingsOf();
         // A file that is one long line is held whole by the reading for
         // the declarations and again by the rewrite: not both at once.
         if (needLines || startsWithLongLine(path))
@@ -221,11 +222,7 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
                     return r != 0 ? r < 0 : lineOf(a) < lineOf(b);
                 });
             }
-        }
-        Renamings renamings;
-        for (int g = 0; g < kRewriteGroups; ++g) {
-            for (std::uint32_t i : changed[static_cast<std::size_t>(g)])
-                renamings.add(g, items[i].oldName, items[i].newName);
+            renamings = renamingsOf().first;
         }
         staged.emplace(renamings, path, mode, LoadedContent{std::nullopt, awaitScan});
     } catch (...) {

@@ -4,12 +4,15 @@
 // old name is OLD the name NEW, and "&Save" or "Save a copy" do in turn,
 // with the same refusals in the same order, but without making the lists.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/NameIndex.h"
 #include "namelists/NameList.h"
 #include "namelists/Save.h"
 
@@ -19,11 +22,15 @@ struct RenameMap {
     struct Item {
         ListKind list;
         std::string_view oldName, newName;
-        std::size_t line;       // 1-based line of the map text
-        std::string_view text;  // the line as written, without its line end
+        std::size_t line;         // 1-based line of the map text
+        std::string_view text;    // the line as written, without its line end
+        std::uint32_t first = 0;  // the first item of the list with this old name
     };
     std::string text;  // the items' views point into it
     std::vector<Item> items;
+    // Per list, each old name's first item: the save looks up every name the
+    // file declares here.
+    std::array<NameIndex, kListCount> firstItems;
 };
 
 // The items of a map text (LF or CR LF line ends; blank lines say nothing),

@@ -43,12 +43,7 @@ Renamings::Renamings(const NameLists& lists) : Renamings() {
         const Entries& entries = lists[kRewriteLists[static_cast<std::size_t>(g)]].entries();
         std::size_t changed = static_cast<std::size_t>(std::count_if(
             entries.begin(), entries.end(), [](const Entry& e) { return e.newName != e.oldName; }));
-        Map& map = groupMap(g);
-        map.items.reserve(changed);
-        std::size_t cells = 16;
-        while (cells < changed * 2 + 2)
-            cells *= 2;
-        map.cells.resize(cells);
+        reserve(g, changed);
         for (const Entry& e : entries) {
             if (e.newName != e.oldName)
                 add(g, e.oldName, e.newName);
@@ -56,27 +51,43 @@ Renamings::Renamings(const NameLists& lists) : Renamings() {
     }
 }
 
-void Renamings::add(int group, std::string_view oldName, std::string_view newName) {
-    if (find(group, oldName))
-        return;
+void Renamings::reserve(int group, std::size_t count) {
     Map& map = groupMap(group);
-    if ((map.items.size() + 1) * 2 > map.cells.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(16, map.cells.size() * 2));
-        old.swap(map.cells);
-        for (const Slot& s : old) {
-            if (s.item != 0)
-                place(map, hash(map.items[s.item - 1].first), s.item);
-        }
+    map.items.reserve(count);
+    std::size_t cells = 16;
+    while (cells < count * 2 + 2)
+        cells *= 2;
+    if (cells <= map.cells.size())
+        return;
+    std::vector<Slot> old(cells);
+    old.swap(map.cells);
+    for (const Slot& s : old) {
+        if (s.item != 0)
+            place(map, hash(map.items[s.item - 1].first), s.item);
     }
+}
+
+bool Renamings::add(int group, std::string_view oldName, std::string_view newName) {
+    Map& map = groupMap(group);
+    const std::uint64_t h = hash(oldName);
+    if (!map.items.empty() && findHashed(map, h, oldName))
+        return false;
+    if ((map.items.size() + 1) * 2 > map.cells.size())
+        reserve(group, std::max<std::size_t>(8, map.items.size() * 2));
     map.items.emplace_back(std::string(oldName), std::string(newName));
-    place(map, hash(oldName), static_cast<std::uint32_t>(map.items.size()));
+    place(map, h, static_cast<std::uint32_t>(map.items.size()));
+    return true;
 }
 
 const std::string* Renamings::find(int group, std::string_view oldName) const {
     const Map& map = groupMap(group);
     if (map.items.empty())
         return nullptr;
-    const std::uint64_t h = hash(oldName);
+    return findHashed(map, hash(oldName), oldName);
+}
+
+const std::string* Renamings::findHashed(const Map& map, std::uint64_t h,
+                                         std::string_view oldName) const {
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {

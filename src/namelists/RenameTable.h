@@ -31,8 +31,11 @@ class Renamings {
     Renamings();
     explicit Renamings(const NameLists& lists);
 
-    // Adds a renaming unless the kind already has one for the old name.
-    void add(int group, std::string_view oldName, std::string_view newName);
+    // Room for `count` renamings of the group without growing.
+    void reserve(int group, std::size_t count);
+    // Adds a renaming unless the kind already has one for the old name;
+    // false when it had.
+    bool add(int group, std::string_view oldName, std::string_view newName);
     // The new name for an old name, or nullptr.
     const std::string* find(int group, std::string_view oldName) const;
     bool empty(int group) const { return groupMap(group).items.empty(); }
@@ -55,6 +58,8 @@ class Renamings {
     std::uint64_t hash(std::string_view name) const;
     bool sameName(std::string_view a, std::string_view b) const;
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // find() for a name of hash `h`, in a map with items.
+    const std::string* findHashed(const Map& map, std::uint64_t h, std::string_view oldName) const;
     // The capitals of the code page in force when the renamings were made.
     const Codepage* m_codepage;
     std::array<Map, kRewriteGroups> m_maps;

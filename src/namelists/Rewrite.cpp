@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/Parallel.h"
@@ -44,6 +39,61 @@ bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, Lo
     return true;
 }
 
+// The keywords of the groups that have renamings: a line without any of
+// them is written as it stands.
+KeywordSet wantedKeywords(const Renamings& renamings) {
+    std::vector<std::string_view> wanted;
+    for (int g = 0; g < kRewriteGroups; ++g) {
+        if (renamings.empty(g))
+            continue;
+        const KeywordSet& group = groupKeywords()[static_cast<std::size_t>(g)];
+        for (int k = 0; k < group.size(); ++k)
+            wanted.push_back(group.keyword(k));
+    }
+    return KeywordSet(std::move(wanted));
+}
+
+// Appends the reader's lines, rewritten, to `out`, each ended by `lineEnd`
+// or, without it, as the input's first line end says. The lines come a block
+// at a time; those that hold no wanted keyword, or that the renamings leave
+// as they are, are copied with the lines around them.
+template <typename Text>
+void rewriteRuns(LineReader& in, Text& out, std::optional<LineEnd> lineEnd,
+                 const Renamings& renamings, const KeywordSet& wanted, LongText& scratch,
+                 const std::function<void(Text&)>& runDone = {}) {
+    LineRun run;
+    while (in.nextRun(run)) {
+        const LineEnd end = lineEnd ? *lineEnd : in.lineEnd();
+        const std::string_view ending = lineEndBytes(end);
+        const std::string_view text = run.text();
+        if (LongText* gathered = in.gatheredLine()) {
+            // A long line is changed where the reader holds it, not copied
+            // once more.
+            out += rewriteLine(text, run.quotes(), renamings, *gathered);
+            out += ending;
+        } else {
+            const QuoteCursor quotes = run.quotes();
+            std::size_t copied = 0;
+            for (std::size_t at = wanted.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
+                const std::size_t start = run.lineStart(at), stop = run.lineEnd(at);
+                const std::string_view line = text.substr(start, stop - start);
+                const std::string_view rewritten =
+                    rewriteLine(line, run.quotes(start, stop), renamings, scratch);
+                if (rewritten.data() != line.data()) {
+                    run.copyLines(out, copied, start, end);
+                    out += rewritten;
+                    out += ending;
+                    copied = run.after(stop);
+                }
+                at = wanted.nextEnd(text, quotes, stop);
+            }
+            run.copyLines(out, copied, text.size(), end);
+        }
+        if (runDone)
+            runDone(out);
+    }
+}
+
 // A large file is cut into pieces of about a megabyte, each being the lines
 // that start in its byte range. Threads rewrite the pieces into buffers while
 // the calling thread writes the finished ones in file order; at most a few
@@ -52,28 +102,32 @@ constexpr long long kPieceBytes = 1 << 20;
 constexpr long long kMaxPieces = 1 << 16;
 
 struct Piece {
-    std::string text;
+    // In memory of its own, on a page boundary: written without a copy, and
+    // kept for the next piece, whose pages are then touched already.
+    LongText text;
     bool ctrlZ = false;
     bool textAfterCtrlZ = false;
-    bool done = false;
     std::exception_ptr error;
+
+    void reset() {
+        // A piece that held a long line gives its room back.
+        if (text.capacity() > static_cast<std::size_t>(4 * kPieceBytes))
+            LongText().swap(text);
+        text.clear();
+        ctrlZ = textAfterCtrlZ = false;
+        error = nullptr;
+    }
 };
 
 // The piece of the lines that start in [from, to), `to` < 0 meaning the end.
 void rewritePiece(const std::string& path, long long from, long long to, LineEnd end,
-                  const Renamings& renamings, Piece& piece) {
+                  const Renamings& renamings, const KeywordSet& wanted, Piece& piece) {
     if (to >= 0 && from >= to)
         return;
     LineReader reader(path, from, to);
-    std::string_view line;
     LongText scratch;
-    const std::string_view lineEnd = lineEndBytes(end);
     piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
-    while (reader.next(line)) {
-        LongText* gathered = reader.gatheredLine();
-        piece.text += rewriteLine(line, reader.quotes(), renamings, gathered ? *gathered : scratch);
-        piece.text += lineEnd;
-    }
+    rewriteRuns(reader, piece.text, end, renamings, wanted, scratch);
     piece.ctrlZ = reader.stoppedAtCtrlZ();
     piece.textAfterCtrlZ = reader.textAfterCtrlZ();
 }
@@ -82,9 +136,10 @@ void rewritePiece(const std::string& path, long long from, long long to, LineEnd
 // `count` equal byte ranges of the file that hold them.
 void rewriteInPieces(const std::string& path, long long rest, long long size, std::size_t count,
                      LineEnd end, LineWriter& out, const Renamings& renamings) {
+    const KeywordSet wanted = wantedKeywords(renamings);
     auto rewriteOne = [&](std::size_t k, Piece& piece) {
         rewritePiece(path, std::max(rest, partStart(size, k, count)), partStart(size, k + 1, count),
-                     end, renamings, piece);
+                     end, renamings, wanted, piece);
     };
     // Writes a finished piece; false when the input ended in it.
     auto write = [&](const Piece& piece) {
@@ -103,88 +158,21 @@ void rewriteInPieces(const std::string& path, long long rest, long long size, st
         return !piece.ctrlZ;
     };
     const unsigned threads = workerThreads();
-    const std::size_t window = std::size_t(threads) * 2;
-    std::vector<Piece> slots(window);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t written = 0;  // pieces the writer is done with
-    bool stop = false;        // the writer needs no further piece
-    std::atomic<std::size_t> nextPiece{0};
-
-    auto work = [&] {
-        for (;;) {
-            std::size_t k = nextPiece.fetch_add(1);
-            if (k >= count)
-                return;
-            Piece* piece;
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || k < written + window; });
-                if (stop)
-                    return;
-                piece = &slots[k % window];
-            }
+    std::vector<Piece> slots(std::size_t(threads) * 2);
+    forEachInOrder(
+        count, threads, slots.size(),
+        [&](std::size_t k, std::size_t slot) {
             try {
-                rewriteOne(k, *piece);
+                rewriteOne(k, slots[slot]);
             } catch (...) {
-                piece->error = std::current_exception();
+                slots[slot].error = std::current_exception();
             }
-            {
-                std::lock_guard lock(mutex);
-                piece->done = true;
-            }
-            changed.notify_all();
-        }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 0; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    if (helpers.empty()) {
-        // No thread could be started: the pieces one after another.
-        for (std::size_t k = 0; k < count; ++k) {
-            Piece piece;
-            rewriteOne(k, piece);
-            if (!write(piece))
-                break;
-        }
-        return;
-    }
-    auto finishHelpers = [&] {
-        {
-            std::lock_guard lock(mutex);
-            stop = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : helpers)
-            t.join();
-    };
-    try {
-        for (std::size_t k = 0; k < count; ++k) {
-            Piece& piece = slots[k % window];
-            {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return piece.done; });
-            }
-            bool more = write(piece);
-            {
-                std::lock_guard lock(mutex);
-                piece = Piece();
-                ++written;
-            }
-            changed.notify_all();
-            if (!more)
-                break;
-        }
-    } catch (...) {
-        finishHelpers();
-        throw;
-    }
-    finishHelpers();
+        },
+        [&](std::size_t, std::size_t slot) {
+            const bool more = write(slots[slot]);
+            slots[slot].reset();
+            return more;
+        });
 }
 
 }  // namespace
@@ -222,8 +210,12 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
 
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings) {
     LongText scratch;
-    while (rewriteNext(in, out, renamings, scratch)) {
-    }
+    std::string buffer;
+    rewriteRuns<std::string>(in, buffer, std::nullopt, renamings, wantedKeywords(renamings),
+                             scratch, [&](std::string& text) {
+                                 out.write(text);
+                                 text.clear();
+                             });
 }
 
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
@@ -253,12 +245,8 @@ void rewriteFile(const std::string& path, LineWriter& out, const Renamings& rena
 std::string rewriteText(std::string_view input, const Renamings& renamings) {
     LineReader in = LineReader::fromMemory(input);
     std::string out;
-    std::string_view line;
     LongText scratch;
-    while (in.next(line)) {
-        out += rewriteLine(line, in.quotes(), renamings, scratch);
-        out += lineEndBytes(in.lineEnd());
-    }
+    rewriteRuns(in, out, std::nullopt, renamings, wantedKeywords(renamings), scratch);
     return out;
 }
 

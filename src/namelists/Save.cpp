@@ -4,6 +4,7 @@
 #include <future>
 
 #include "core/Error.h"
+#include "core/Parallel.h"
 #include "core/SafeReplace.h"
 #include "core/Text.h"
 #include "namelists/NameRules.h"
@@ -91,7 +92,7 @@ StagedSave::StagedSave(const Renamings& renamings, const std::string& path, Save
     std::future<ContentStamp> now;
     if (compare) {
         now = std::async(std::launch::async | std::launch::deferred,
-                         [this] { return stampOf(m_source.file()); });
+                         [this] { return stampOf(m_source.file(), sideThreads()); });
     }
     auto check = [&] {
         if (!loaded.given())

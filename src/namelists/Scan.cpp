@@ -41,28 +41,38 @@ namespace {
 
 // Scans the reader's lines, handing each declaration to
 // found(list, name, line). Line numbers count from 1 at the reader's first
-// line.
+// line. The lines are taken a block at a time, and only those that hold a
+// keyword are looked at on their own.
 template <typename Found>
 ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
     ScanOutcome outcome;
-    std::string_view line;
     const KeywordSet& keywords = scanKeywords();
-    while (reader.next(line)) {
-        ++outcome.lines;
-        if (checkMarker && outcome.lines == 1 &&
-            line.find("ACCEL_ASCII") == std::string_view::npos) {
+    LineRun run;
+    while (reader.nextRun(run)) {
+        const std::string_view text = run.text();
+        if (checkMarker && outcome.lines == 0 &&
+            text.substr(0, run.lineEnd(0)).find("ACCEL_ASCII") == std::string_view::npos) {
+            outcome.lines = 1;
             outcome.markerFound = false;
             break;
         }
-        const QuoteCursor& quotes = reader.quotes();
-        KeywordSet::Match m = keywords.find(line, quotes);
-        if (!m.found())
-            continue;
-        std::size_t close = quotes.next(m.nameStart);
-        // A name without its closing quote has no end: such a line declares nothing.
-        if (close == std::string_view::npos)
-            continue;
-        found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), outcome.lines);
+        const QuoteCursor quotes = run.quotes();
+        int lines = outcome.lines;  // before `counted`
+        std::size_t counted = 0;
+        for (std::size_t at = keywords.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
+            const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
+            lines += run.lineEndsIn(counted, start);
+            counted = start;
+            const std::string_view line = text.substr(start, end - start);
+            const QuoteCursor lineQuotes = run.quotes(start, end);
+            const KeywordSet::Match m = keywords.find(line, lineQuotes);
+            const std::size_t close = lineQuotes.next(m.nameStart);
+            // A name without its closing quote has no end: such a line declares nothing.
+            if (close != std::string_view::npos)
+                found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), lines + 1);
+            at = keywords.nextEnd(text, quotes, end);
+        }
+        outcome.lines += run.lines();
     }
     return outcome;
 }
@@ -86,17 +96,17 @@ struct PartState {
     std::exception_ptr error;
 };
 
-// Scans `count` parts side by side: found(k, list, name, line) for every
+// Scans `count` parts side by side on `threads`: found(k, list, name, line) for every
 // declaration of part k, its line counted from 1 at the part's start, then
 // done(k) on the same thread. The outcome covers everything up to the first part that failed, met a
 // Ctrl+Z or found no marker, that part included; what lies after it was never input. The error of
 // that part, if any, goes to `error`; `partLines` gets the lines before each part that counts.
 template <typename Found, typename Done>
-ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, bool stamp,
-                      Found found, Done done, std::vector<int>& partLines,
+ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, unsigned threads,
+                      bool stamp, Found found, Done done, std::vector<int>& partLines,
                       std::exception_ptr& error) {
     std::vector<PartState> states(count);
-    forEachInParallel(count, workerThreads(), [&](std::size_t k) {
+    forEachInParallel(count, threads, [&](std::size_t k) {
         PartState& part = states[k];
         try {
             const long long from = count == 1 ? 0 : partStart(size, k, count);
@@ -190,7 +200,7 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
     found.parts.assign(count, {});
     std::vector<int> partLines;
     ScanOutcome outcome = scanParts(
-        path, size, count, stamp,
+        path, size, count, workerThreads(), stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
             Findings::Part& part = found.parts[k];
             if (part.names.size() + name.size() > UINT32_MAX)
@@ -420,26 +430,36 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         std::rethrow_exception(error);
     if (!outcome.markerFound)
         return outcome;
-    // A piece per thread is made at a time, then the pieces are written in
-    // order.
-    const std::size_t window = workerThreads();
-    std::vector<std::string> texts(window);
+    std::vector<std::unique_ptr<MergedList>> merged(kListCount);
+    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+        merged[l] = std::make_unique<MergedList>(found, l, key);
+    });
+    struct Task {
+        std::size_t list, piece;
+    };
+    std::vector<Task> tasks;
     for (std::size_t l = 0; l < kAllLists.size(); ++l) {
-        const MergedList list(found, l, key);
-        const ListKind kind = kAllLists[l];
-        for (std::size_t first = 0; first < list.pieces(); first += window) {
-            const std::size_t n = std::min(window, list.pieces() - first);
-            forEachInParallel(n, workerThreads(), [&](std::size_t i) {
-                std::string& text = texts[i];
-                text.clear();
-                list.visit(first + i, [&](std::string_view name, int line) {
-                    format(text, kind, name, line);
-                });
-            });
-            for (std::size_t i = 0; i < n; ++i)
-                write(texts[i]);
-        }
+        for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
+            tasks.push_back({l, p});
     }
+    // The pieces are made side by side while the ones before them are
+    // written.
+    const unsigned threads = workerThreads();
+    std::vector<std::string> texts(std::size_t(threads) * 2);
+    forEachInOrder(
+        tasks.size(), threads, texts.size(),
+        [&](std::size_t t, std::size_t slot) {
+            std::string& text = texts[slot];
+            text.clear();
+            const ListKind kind = kAllLists[tasks[t].list];
+            merged[tasks[t].list]->visit(tasks[t].piece, [&](std::string_view name, int line) {
+                format(text, kind, name, line);
+            });
+        },
+        [&](std::size_t, std::size_t slot) {
+            write(texts[slot]);
+            return true;
+        });
     return outcome;
 }
 
@@ -452,7 +472,8 @@ ScanOutcome scanDeclarations(const std::string& path, bool stamp, const Declarat
     }
     std::exception_ptr error;
     ScanOutcome outcome = scanParts(
-        path, size, partCount(size, 0), stamp, found, [](std::size_t) {}, partLines, error);
+        path, size, partCount(size, 0), sideThreads(), stamp, found, [](std::size_t) {}, partLines,
+        error);
     if (error)
         std::rethrow_exception(error);
     return outcome;

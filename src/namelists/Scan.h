@@ -55,7 +55,8 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
 // goes into partLines (the part's first line is partLines[part] + 1), for
 // the parts up to the last one read: one that failed, met a Ctrl+Z or found
 // no marker ends the input. The declarations of parts after it may have
-// been handed over too and are to be ignored.
+// been handed over too and are to be ignored. The parts are read on
+// sideThreads(): this reading goes on while the file's new text is written.
 using DeclarationSink =
     std::function<void(std::size_t part, ListKind list, std::string_view name, int line)>;
 ScanOutcome scanDeclarations(const std::string& path, bool stamp, const DeclarationSink& found,

@@ -38,8 +38,9 @@ namespace {
 // common themes.
 constexpr int kTitleBarRoom = 120;
 
-// Widens a small dialog until its whole title fits in the title bar. A
-// message box sizes itself to its text whenever it is shown, so the width
+}  // namespace
+
+// A message box sizes itself to its text whenever it is shown, so the width
 // goes in as a spacer of its layout rather than as a minimum width.
 void keepTitleWhole(QDialog& dialog) {
     QFont font = dialog.font();
@@ -51,8 +52,6 @@ void keepTitleWhole(QDialog& dialog) {
     else
         dialog.layout()->addItem(spacer);
 }
-
-}  // namespace
 
 QString displayText(const Message& m) {
     if (!m.utf8)

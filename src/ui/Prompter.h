@@ -45,6 +45,9 @@ class Prompter {
 // bare CR a line break.
 QString displayText(const Message& message);
 
+// Widens a small dialog until its whole title fits in the title bar.
+void keepTitleWhole(QDialog& dialog);
+
 // Qt's name filters from "text|pattern" pairs.
 QStringList nameFiltersFrom(const QString& filter);
 

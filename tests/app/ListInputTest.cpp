@@ -40,8 +40,7 @@ struct ShownBoard {
     GuiHarness h;
     std::string path;
     explicit ShownBoard(const std::string& content = kBoard) {
-        path = h.dir.write("board.pcb", content);
-        h.start({pathToQString(path)});
+        path = h.startWith("board.pcb", content);
         m().show();
         m().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));

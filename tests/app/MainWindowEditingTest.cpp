@@ -41,8 +41,7 @@ struct Board {
     GuiHarness h;
     std::string path;
     explicit Board(const std::string& content = kBoard) {
-        path = h.dir.write("board.pcb", content);
-        h.start({pathToQString(path)});
+        path = h.startWith("board.pcb", content);
         h.main().show();
     }
     Tmain& m() { return h.main(); }

@@ -39,7 +39,7 @@ std::vector<std::string> names(NameListView* view) {
 }
 
 struct Loaded : GuiHarness {
-    Loaded() { start({pathToQString(dir.write("board.pcb", kBoard))}); }
+    Loaded() { startWith("board.pcb", kBoard); }
 };
 
 using V = std::vector<std::string>;

@@ -80,10 +80,9 @@ struct LibraryWindow {
     std::string board;
     std::string lib;
     LibraryWindow() {
-        board = h.dir.write("board.pcb", kBoard);
         lib = h.dir.write("lib.lia", kLibrary);
         h.settings.writeString("Postfix", "AB");
-        h.start({pathToQString(board)});
+        board = h.startWith("board.pcb", kBoard);
         QAbstractItemModel* model = m().lvn->model();
         model->setData(model->index(0, 0), QStringLiteral("clock"), Qt::EditRole);
     }

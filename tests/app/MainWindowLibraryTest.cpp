@@ -43,9 +43,8 @@ std::optional<std::string> storedPostfix(GuiHarness& h) {
 
 TEST(MainWindowLibrary, PinSwapRewritesTheChosenFileOnly) {
     GuiHarness h;
-    std::string board = h.dir.write("board.pcb", kBoard);
     std::string lib = h.dir.write("lib.lia", kLibrary);
-    h.start({pathToQString(board)});
+    std::string board = h.startWith("board.pcb", kBoard);
     Tmain& m = h.main();
     EXPECT_TRUE(m.makeswapablem->isEnabled());
     EXPECT_TRUE(m.mMakeunique->isEnabled());
@@ -165,8 +164,7 @@ TEST(MainWindowLibrary, UniqueRefusesAStoredValueOfTheWrongTypeBeforeTheDialog) 
 
 TEST(MainWindowLibrary, RepeatCheckListsRepeatsInTheCompsTab) {
     GuiHarness h;
-    std::string board = h.dir.write("board.pcb", kBoard);
-    h.start({pathToQString(board)});
+    std::string board = h.startWith("board.pcb", kBoard);
     Tmain& m = h.main();
     ASSERT_TRUE(m.Save1->isEnabled());
     ASSERT_EQ(m.lvn->model()->rowCount(), 1);
@@ -202,8 +200,7 @@ TEST(MainWindowLibrary, RepeatCheckReportsNoRepetitionsAndRefusals) {
         "clean.pcb", "ACCEL_ASCII\r\n(pattern (patternRef \"R\") (refDesRef \"R1\")\r\n");
     std::string notPcad =
         h.dir.write("notes.txt", "(pattern (patternRef \"R\") (refDesRef \"R1\")\r\n");
-    std::string board = h.dir.write("board.pcb", kBoard);
-    h.start({pathToQString(board)});
+    std::string board = h.startWith("board.pcb", kBoard);
     Tmain& m = h.main();
 
     h.prompter.answerOpen(pathToQString(clean));

@@ -5,7 +5,6 @@
 
 #include "app/MainWindow.h"
 #include "namelists/MaskFormat.h"
-#include "platform/QtText.h"
 #include "support/GuiHarness.h"
 
 namespace lorvane {
@@ -40,7 +39,7 @@ QList<int> selectedRows(NameListView* view) {
 }
 
 struct Loaded : GuiHarness {
-    Loaded() { start({pathToQString(dir.write("board.pcb", kBoard))}); }
+    Loaded() { startWith("board.pcb", kBoard); }
 };
 
 TEST(MainWindowRenaming, AutoRenameNamesTheSelectedNetsAndKeepsFocusAndSelection) {

@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "core/Error.h"
 #include "platform/QtText.h"
+#include "support/ClockBoard.h"
 #include "support/FaultPlan.h"
 #include "support/GuiHarness.h"
 
@@ -23,17 +24,8 @@ namespace {
 namespace sfs = std::filesystem;
 using test::FailurePoint;
 using test::GuiHarness;
-
-const char* const kBoard =
-    "ACCEL_ASCII \"board.pcb\"\r\n"
-    "(net \"CLK\"\r\n"
-    "(net \"GND\"\r\n"
-    "(pad (padStyleRef \"P1\") (netNameRef \"clk\"))\r\n";
-const char* const kRenamed =
-    "ACCEL_ASCII \"board.pcb\"\r\n"
-    "(net \"CLOCK\"\r\n"
-    "(net \"GND\"\r\n"
-    "(pad (padStyleRef \"P1\") (netNameRef \"CLOCK\"))\r\n";
+using test::kClockBoard;
+using test::kClockRenamed;
 
 Message errorBox(const std::string& text) {
     return Message{"Lorvane", errorBoxText(text), Icon::Error, Buttons::Ok};
@@ -83,9 +75,8 @@ struct LoadedBoard {
     std::string path;
     std::string output;
     LoadedBoard() {
-        path = h.dir.write("board.pcb", kBoard);
+        path = h.startWith("board.pcb", kClockBoard);
         output = path + ".pcb";
-        h.start({pathToQString(path)});
         rename();
     }
     Tmain& m() { return h.main(); }
@@ -97,7 +88,7 @@ struct LoadedBoard {
     // The file as it was, loaded again and renamed again.
     void reload() {
         sfs::remove(output);
-        test::writeFile(path, kBoard);
+        test::writeFile(path, kClockBoard);
         load();
         h.prompter.messages.clear();
     }
@@ -133,11 +124,11 @@ struct LoadedBoard {
         EXPECT_EQ(h.prompter.messages[0], Message::info(c.done));
         EXPECT_EQ(test::filesIn(h.dir), c.replaces && !outputIsFolder ? 1u : 2u);
         if (c.replaces) {
-            EXPECT_EQ(test::readFile(path), kRenamed);
+            EXPECT_EQ(test::readFile(path), kClockRenamed);
             EXPECT_EQ(sfs::is_directory(output), outputIsFolder);
         } else {
-            EXPECT_EQ(test::readFile(path), kBoard);
-            EXPECT_EQ(test::readFile(output), kRenamed);
+            EXPECT_EQ(test::readFile(path), kClockBoard);
+            EXPECT_EQ(test::readFile(output), kClockRenamed);
         }
         for (ListKind k : kAllLists)
             EXPECT_EQ(m().listView(k)->model()->rowCount(), 0);
@@ -160,7 +151,7 @@ TEST_P(SaveWriteFaults, EveryFailurePointIsReportedAndTheSaveCanBeRepeated) {
         [&](const FailurePoint& p) {
             SCOPED_TRACE(test::describe(p));
             seen.insert(p.op);
-            EXPECT_EQ(test::readFile(b.path), kBoard);
+            EXPECT_EQ(test::readFile(b.path), kClockBoard);
             ASSERT_EQ(b.h.prompter.messages.size(), 1u);
             EXPECT_EQ(b.h.prompter.messages[0], errorBox(failureText(p.op, c.replaces)));
             // Only a complete output is left behind, and only when the
@@ -169,7 +160,7 @@ TEST_P(SaveWriteFaults, EveryFailurePointIsReportedAndTheSaveCanBeRepeated) {
             EXPECT_EQ(sfs::exists(b.output), kept);
             EXPECT_EQ(test::filesIn(b.h.dir), kept ? 2u : 1u);
             if (kept) {
-                EXPECT_EQ(test::readFile(b.output), kRenamed);
+                EXPECT_EQ(test::readFile(b.output), kClockRenamed);
                 sfs::remove(b.output);  // never replaced by a later save: the user's to remove
             }
             EXPECT_EQ(b.settings(), settings);
@@ -203,7 +194,7 @@ struct Condition {
 
 const Condition kConditions[] = {
     {"loaded file deleted", [](const std::string& p) { sfs::remove(p); },
-     [](const std::string& p) { test::writeFile(p, kBoard); },
+     [](const std::string& p) { test::writeFile(p, kClockBoard); },
      "File \"board.pcb\" is no longer there\rIt was moved or deleted after it was loaded; "
      "nothing was written",
      "File \"board.pcb\" is no longer there\rIt was moved or deleted after it was loaded; "
@@ -216,7 +207,7 @@ const Condition kConditions[] = {
      },
      [](const std::string& p) {
          sfs::remove(p);
-         test::writeFile(p, kBoard);
+         test::writeFile(p, kClockBoard);
      },
      "\"{path}\" is a folder, not a regular file", "\"{path}\" is a folder, not a regular file",
      true},
@@ -257,7 +248,7 @@ TEST_P(SaveWriteFaults, RealConditionsAreReportedAndCanBePutRight) {
         ASSERT_EQ(b.h.prompter.messages.size(), 1u);
         EXPECT_EQ(b.h.prompter.messages[0], errorBox(text));
         if (sfs::is_regular_file(b.path)) {
-            EXPECT_EQ(test::readFile(b.path), kBoard);
+            EXPECT_EQ(test::readFile(b.path), kClockBoard);
         }
         EXPECT_EQ(sfs::is_directory(b.path), wasFolder);
         EXPECT_EQ(sfs::exists(b.output), outputWasFolder);

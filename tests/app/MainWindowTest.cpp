@@ -159,7 +159,7 @@ TEST(MainWindow, DropLoadsOnlyTheFirstFile) {
 
 TEST(MainWindow, TabChangesSetMenuStatesAndStatusLine) {
     GuiHarness h;
-    h.start({pathToQString(h.dir.write("b.pcb", kBoard))});
+    h.startWith("b.pcb", kBoard);
     Tmain& m = h.main();
     m.lvc->setCurrentIndex(m.lvc->model()->index(1, 0));
     m.pc1->setCurrentIndex(static_cast<int>(ListKind::Comps));
@@ -182,8 +182,7 @@ TEST(MainWindow, TabChangesSetMenuStatesAndStatusLine) {
 
 TEST(MainWindow, ColumnClicksAndASecondLoadKeepTheOrder) {
     GuiHarness h;
-    std::string path = h.dir.write("b.pcb", kBoard);
-    h.start({pathToQString(path)});
+    std::string path = h.startWith("b.pcb", kBoard);
     Tmain& m = h.main();
     m.lvnColumnClick(m.lvn, 0);
     m.lvnColumnClick(m.lvn, 0);

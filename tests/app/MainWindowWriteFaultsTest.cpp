@@ -143,8 +143,7 @@ const char* const kBoard =
 
 TEST(EditWholeListWriteFaults, EveryFailurePointIsReportedAndNothingOpens) {
     GuiHarness h;
-    std::string board = h.dir.write("board.pcb", kBoard);
-    h.start({pathToQString(board)});
+    std::string board = h.startWith("board.pcb", kBoard);
     Tmain& m = h.main();
     QString listFile = tempFolder() + QString::fromLatin1(kListFileName);
 
@@ -175,7 +174,7 @@ TEST(EditWholeListWriteFaults, EveryFailurePointIsReportedAndNothingOpens) {
 
 TEST(EditWholeListWriteFaults, ListFileNameTakenByAFolder) {
     GuiHarness h;
-    h.start({pathToQString(h.dir.write("board.pcb", kBoard))});
+    h.startWith("board.pcb", kBoard);
     std::string listFile = pathFromQString(tempFolder() + QString::fromLatin1(kListFileName));
     std::filesystem::remove(listFile);
     std::filesystem::create_directory(listFile);

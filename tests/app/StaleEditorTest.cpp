@@ -7,23 +7,15 @@
 #include "app/MainWindow.h"
 #include "editor/EditorControl.h"
 #include "editor/EditorWindow.h"
-#include "platform/QtText.h"
+#include "support/ClockBoard.h"
 #include "support/GuiHarness.h"
 #include "support/ListInput.h"
 
 namespace lorvane {
 namespace {
 
-const char* const kBoard =
-    "ACCEL_ASCII \"board.pcb\"\r\n"
-    "(net \"CLK\"\r\n"
-    "(net \"GND\"\r\n"
-    "(pad (padStyleRef \"P1\") (netNameRef \"clk\"))\r\n";
-const char* const kRenamed =
-    "ACCEL_ASCII \"board.pcb\"\r\n"
-    "(net \"CLOCK\"\r\n"
-    "(net \"GND\"\r\n"
-    "(pad (padStyleRef \"P1\") (netNameRef \"CLOCK\"))\r\n";
+using test::kClockBoard;
+using test::kClockRenamed;
 
 // The board in the main window and, after a double click on CLK, in the
 // editor; then CLK renamed and saved with F2 in the main window.
@@ -32,8 +24,7 @@ struct SavedUnderTheEditor {
     test::GuiHarness h;
     std::string path;
     SavedUnderTheEditor(bool editFirst) {
-        path = h.dir.write("board.pcb", kBoard);
-        h.start({pathToQString(path)});
+        path = h.startWith("board.pcb", kClockBoard);
         activate(m());
         test::doubleClickRow(m().lvn, 0);
         EXPECT_TRUE(e().isVisible());
@@ -48,7 +39,7 @@ struct SavedUnderTheEditor {
         QAbstractItemModel* model = m().lvn->model();
         model->setData(model->index(0, 0), QStringLiteral("clock"), Qt::EditRole);
         QTest::keyClick(m().lvn, Qt::Key_F2);
-        EXPECT_EQ(test::readFile(path), kRenamed);
+        EXPECT_EQ(test::readFile(path), kClockRenamed);
         h.prompter.messages.clear();
     }
     ~SavedUnderTheEditor() {
@@ -75,7 +66,7 @@ TEST(StaleEditor, WithoutEditsItReadsTheNewFileWhenComeBackTo) {
     EXPECT_EQ(std::pair(line, column), std::pair(2, 3));  // the user's place stays
     // F2 in the editor writes what the file holds now, not the old names.
     QTest::keyClick(s.e().se1, Qt::Key_F2);
-    EXPECT_EQ(test::readFile(s.path), kRenamed);
+    EXPECT_EQ(test::readFile(s.path), kClockRenamed);
     EXPECT_TRUE(s.h.prompter.messages.empty());
 }
 
@@ -90,13 +81,13 @@ TEST(StaleEditor, WithEditsItAsksBeforeOverwritingTheNewerFile) {
     s.h.prompter.answerMessage(Answer::No);
     QTest::keyClick(s.e().se1, Qt::Key_F2);
     EXPECT_EQ(s.h.prompter.messages, std::vector<Message>{question});
-    EXPECT_EQ(test::readFile(s.path), kRenamed);
+    EXPECT_EQ(test::readFile(s.path), kClockRenamed);
     EXPECT_TRUE(s.e().isTextModified());
 
     s.h.prompter.answerMessage(Answer::Yes);
     QTest::keyClick(s.e().se1, Qt::Key_F2);
     EXPECT_EQ(s.h.prompter.messages.back(), question);
-    EXPECT_EQ(test::readFile(s.path), "x" + std::string(kBoard));
+    EXPECT_EQ(test::readFile(s.path), "x" + std::string(kClockBoard));
     EXPECT_FALSE(s.e().isTextModified());
     // Its own save is no change on disk: the next save asks nothing.
     QTest::keyClicks(s.e().se1, "y");
@@ -115,7 +106,7 @@ TEST(StaleEditor, OpeningTheSameFileAgainReadsItAgain) {
     // A file whose bytes were only written again is not read again.
     s.e().se1->setCursorPosition(0, 0);
     QTest::keyClicks(s.e().se1, "z");
-    test::writeFile(s.path, kRenamed);
+    test::writeFile(s.path, kClockRenamed);
     SavedUnderTheEditor::activate(s.m());
     test::doubleClickRow(s.m().lvn, 0);
     EXPECT_TRUE(s.e().se1->text(0).startsWith("z"));

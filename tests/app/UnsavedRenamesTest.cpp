@@ -29,9 +29,8 @@ struct Loaded {
     std::string path;
     std::string other;
     Loaded() {
-        path = h.dir.write("board.pcb", kBoard);
+        path = h.startWith("board.pcb", kBoard);
         other = h.dir.write("other.pcb", kOther);
-        h.start({pathToQString(path)});
     }
     Tmain& m() { return h.main(); }
     // "Auto &rename selected nets": NET00012 becomes N00.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "core/Error.h"
@@ -215,24 +216,182 @@ TEST(LineReader, QuotesOfEveryLineMatchTheText) {
 }
 
 TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
+    // Line ends are marked at their first byte: a CR, or an LF no CR comes
+    // right before. The block is told how its line ends look as a whole.
     std::mt19937 rng(11);
-    std::string bytes(4096 + 63, ' ');
-    for (char& c : bytes)
-        c = "\r\"x\n"[rng() % 4];
-    for (std::size_t offset : {0u, 1u, 17u}) {
-        for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 4096u}) {
-            std::vector<std::uint64_t> ends(n / 64 + 1, ~0ull), quote(n / 64 + 1, ~0ull);
-            std::vector<std::uint64_t> ends2 = ends, quote2 = quote;
-            detail::markBytes(bytes.data() + offset, n, ends.data(), quote.data());
-            detail::markBytesPortable(bytes.data() + offset, n, ends2.data(), quote2.data());
-            EXPECT_EQ(ends, ends2) << offset << " " << n;
-            EXPECT_EQ(quote, quote2) << offset << " " << n;
-            for (std::size_t i = 0; i < n; ++i) {
-                char b = bytes[offset + i];
-                ASSERT_EQ((ends2[i / 64] >> (i % 64)) & 1, b == '\r' || b == '\n') << i;
+    for (const char* alphabet : {"\r\" x\n", "\r\n", "x\n\" ", "\r\nx"}) {
+        const std::size_t letters = std::strlen(alphabet);
+        std::string bytes(4096 + 63, ' ');
+        for (char& c : bytes)
+            c = alphabet[rng() % letters];
+        if (std::string_view(alphabet) == "\r\nx") {
+            // Only CR LF pairs, with a CR as the very last byte.
+            for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+                bytes.replace(i, 3, i % 2 ? "\r\nx" : "xx\r", 3);
+        }
+        for (std::size_t offset : {0u, 1u, 2u, 17u}) {
+            for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 1000u, 4096u}) {
+                for (char before : {'\0', '\r', ' '}) {
+                    SCOPED_TRACE(std::string(alphabet) + " " + std::to_string(offset) + " " +
+                                 std::to_string(n) + " " + std::to_string(before));
+                    const std::size_t words = n / 64 + 1;
+                    std::vector<std::uint64_t> ends(words, ~0ull), quote(words, ~0ull),
+                        blank(words, ~0ull);
+                    const char* p = bytes.data() + offset;
+                    detail::ByteMarks m = detail::markBytesPortable(
+                        p, n, before, {ends.data(), quote.data(), blank.data()});
+                    bool crLfOnly = true, anyCr = false;
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const char b = p[i];
+                        const char prior = i == 0 ? before : p[i - 1];
+                        const auto bit = [&](const std::vector<std::uint64_t>& v) {
+                            return (v[i / 64] >> (i % 64)) & 1;
+                        };
+                        ASSERT_EQ(bit(ends), b == '\r' || (b == '\n' && prior != '\r')) << i;
+                        ASSERT_EQ(bit(quote), b == '"') << i;
+                        ASSERT_EQ(bit(blank), b == '"' && prior == ' ') << i;
+                        anyCr = anyCr || b == '\r';
+                        if ((b == '\n') != (prior == '\r'))
+                            crLfOnly = false;
+                    }
+                    EXPECT_EQ(m.crLfOnly, crLfOnly);
+                    EXPECT_EQ(m.anyCr, anyCr);
+                    if (n % 64 == 0) {
+                        EXPECT_EQ(ends.back(), ~0ull) << "a word past the bytes was written";
+                    }
+                    for (detail::MarkBytes form : detail::markBytesForms()) {
+                        std::vector<std::uint64_t> ends2(words, ~0ull), quote2(words, ~0ull),
+                            blank2(words, ~0ull);
+                        detail::ByteMarks m2 =
+                            form(p, n, before, {ends2.data(), quote2.data(), blank2.data()});
+                        EXPECT_EQ(ends2, ends);
+                        EXPECT_EQ(quote2, quote);
+                        EXPECT_EQ(blank2, blank);
+                        EXPECT_EQ(m2.crLfOnly, m.crLfOnly);
+                        EXPECT_EQ(m2.anyCr, m.anyCr);
+                    }
+                }
             }
-            if (n % 64 == 0) {
-                EXPECT_EQ(ends.back(), ~0ull) << "a word past the bytes was written";
+        }
+    }
+}
+
+// The lines of a reader read by runs, checked against what a run says of
+// itself; each run's copy with either line end is added to the copies.
+std::vector<std::string> linesOfRuns(LineReader& r, std::string& copyCrLf, std::string& copyLf) {
+    std::vector<std::string> out;
+    LineRun run;
+    while (r.nextRun(run)) {
+        const std::string_view text = run.text();
+        EXPECT_FALSE(text.empty());
+        int lines = 0;
+        for (std::size_t at = 0; at < text.size(); ++lines) {
+            const std::size_t end = run.lineEnd(at);
+            EXPECT_EQ(run.lineStart(at), at);
+            EXPECT_EQ(run.lineStart(end == at ? at : end - 1), at);
+            std::string_view line = text.substr(at, end - at);
+            EXPECT_EQ(line.find_first_of("\r\n\x1a"), std::string_view::npos);
+            const QuoteCursor quotes = run.quotes(at, end);
+            std::size_t q = quotes.next(0);
+            for (std::size_t i = line.find('"'); i != std::string_view::npos;
+                 i = line.find('"', i + 1)) {
+                EXPECT_EQ(q, i);
+                q = quotes.next(i + 1);
+            }
+            EXPECT_EQ(q, std::string_view::npos);
+            out.emplace_back(line);
+            at = run.after(end);
+            EXPECT_EQ(run.lineEndsIn(0, at), lines + (end < text.size()));
+        }
+        EXPECT_EQ(lines, run.lines());
+        run.copyLines(copyCrLf, 0, text.size(), LineEnd::CrLf);
+        run.copyLines(copyLf, 0, text.size(), LineEnd::Lf);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines, const char* end) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + end;
+    return out;
+}
+
+TEST(LineReader, RunsGiveTheLinesOfNext) {
+    // Every kind of line end, Ctrl+Z, quotes, lines longer than a block and
+    // line ends on the block's edge; whole inputs and ranges, from memory and
+    // from a file; runs mixed with single lines.
+    std::mt19937 rng(17);
+    const char* pieces[] = {"\r\n", "\r", "\n", "\n\r", "\"", "a \"", "xyz", "\r\n\r\n"};
+    std::vector<std::string> inputs;
+    for (const LineCase& c : {LineCase{"", "a\r\nb\r\n", {}}, LineCase{"", "a\nb\nc", {}},
+                              LineCase{"", "a\r\r\nb", {}}, LineCase{"", "\x1a", {}},
+                              LineCase{"", "a\r\n\x1a\r\nb", {}}, LineCase{"", "a\x1a\nb", {}}})
+        inputs.push_back(c.input);
+    for (int round = 0; round < 12; ++round) {
+        std::string text;
+        const std::size_t size = round % 3 == 0 ? 700 * 1024 : 2000;
+        while (text.size() < size) {
+            if (rng() % 200 == 0)
+                text += std::string(rng() % (300 * 1024), 'y');
+            text += pieces[rng() % std::size(pieces)];
+        }
+        if (round % 4 == 1)
+            text[rng() % text.size()] = '\x1a';
+        inputs.push_back(text);
+    }
+    // CR LF only, with a pair cut by the block's edge.
+    inputs.push_back(std::string(256 * 1024 - 1, 'x') + "\r\nabc\r\n");
+    test::TempDir dir;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const std::string& text = inputs[k];
+        SCOPED_TRACE(k);
+        const std::string path = dir.write("in.txt", text);
+        for (long long from : {0LL, 1LL, static_cast<long long>(text.size() / 3)}) {
+            for (long long to : {-1LL, static_cast<long long>(text.size() / 2), from + 1}) {
+                LineReader byLines(path, from, to);
+                const auto expected = linesOf(byLines);
+                for (int source = 0; source < 3; ++source) {
+                    LineReader r = source == 0   ? LineReader(path, from, to)
+                                   : source == 1 ? LineReader::fromMemory(text)
+                                                 : LineReader(path);
+                    if (source > 0 && (from != 0 || to != -1))
+                        continue;
+                    std::string crLf, lf;
+                    std::vector<std::string> got = linesOfRuns(r, crLf, lf);
+                    EXPECT_EQ(got, expected) << from << " " << to;
+                    EXPECT_EQ(crLf, joined(expected, "\r\n"));
+                    EXPECT_EQ(lf, joined(expected, "\n"));
+                    EXPECT_EQ(r.stoppedAtCtrlZ(), byLines.stoppedAtCtrlZ());
+                    EXPECT_EQ(r.ctrlZLine(), byLines.ctrlZLine());
+                    if (from == 0) {
+                        EXPECT_EQ(r.lineEnd(), byLines.lineEnd());
+                    }
+                }
+                // A line, a run, a line...
+                LineReader mixed(path, from, to);
+                std::vector<std::string> got;
+                std::string ignored;
+                for (bool byRun = false;; byRun = !byRun) {
+                    std::string line;
+                    LineRun run;
+                    if (!byRun) {
+                        if (!mixed.next(line))
+                            break;
+                        got.push_back(line);
+                    } else {
+                        if (!mixed.nextRun(run))
+                            break;
+                        std::string lines;
+                        run.copyLines(lines, 0, run.text().size(), LineEnd::Lf);
+                        for (std::size_t at = 0; at < lines.size();) {
+                            std::size_t end = lines.find('\n', at);
+                            got.push_back(lines.substr(at, end - at));
+                            at = end + 1;
+                        }
+                    }
+                }
+                EXPECT_EQ(got, expected) << from << " " << to;
             }
         }
     }

@@ -3,7 +3,9 @@
 // reading them again gives the same lines. Each line's quote positions are
 // those of its text, and a reader started at any byte up to the first Ctrl+Z
 // returns exactly the lines that start there or later, as does one that
-// also ends at a later byte for the lines that start before it.
+// also ends at a later byte for the lines that start before it. Read by
+// runs, every reader gives the same lines, and a run's copy is its lines
+// with the line end asked for.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,6 +16,38 @@
 #include "fuzz/FuzzSupport.h"
 
 using namespace lorvane;
+
+namespace {
+
+// The lines of the reader's runs; each run's copy goes to `copy`.
+std::vector<std::string> runLines(LineReader& reader, LineEnd end, std::string& copy) {
+    std::vector<std::string> lines;
+    LineRun run;
+    while (reader.nextRun(run)) {
+        const std::string_view text = run.text();
+        int count = 0;
+        for (std::size_t at = 0; at < text.size(); ++count) {
+            const std::size_t stop = run.lineEnd(at);
+            FUZZ_CHECK(run.lineStart(stop == at ? at : stop - 1) == at);
+            lines.emplace_back(text.substr(at, stop - at));
+            at = run.after(stop);
+        }
+        FUZZ_CHECK(count == run.lines());
+        run.copyLines(copy, 0, text.size(), end);
+    }
+    return lines;
+}
+
+std::string joinedWith(const std::vector<std::string>& lines, std::string_view end) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += end;
+    }
+    return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -83,6 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(all.size() == lines.size());
+    {
+        auto byRuns = LineReader::fromMemory(text);
+        std::string copy;
+        FUZZ_CHECK(runLines(byRuns, LineEnd::CrLf, copy) == lines);
+        FUZZ_CHECK(copy == joinedWith(lines, "\r\n"));
+        FUZZ_CHECK(byRuns.lineEnd() == memory.lineEnd());
+    }
     for (long long from : {1LL, static_cast<long long>(size / 3), static_cast<long long>(size / 2),
                            static_cast<long long>(size) - 1}) {
         // Past a Ctrl+Z there is no line to agree on: a reader started
@@ -112,6 +153,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(line == all[i].text);
         }
         FUZZ_CHECK(i == all.size() || all[i].start >= to);
+        // The same two ranges by runs.
+        for (long long end : {-1LL, to}) {
+            LineReader runs(path, from, end);
+            std::vector<std::string> expected;
+            for (std::size_t j = begin; j < all.size() && (end < 0 || all[j].start < end); ++j)
+                expected.push_back(all[j].text);
+            std::string copy;
+            FUZZ_CHECK(runLines(runs, LineEnd::Lf, copy) == expected);
+            FUZZ_CHECK(copy == joinedWith(expected, "\n"));
+        }
     }
     return 0;
 }

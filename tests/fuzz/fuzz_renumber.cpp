@@ -8,10 +8,12 @@
 // padding and never equal a name that stays; each side of a prefix counts up
 // from its first number, passing over only skipped or already given
 // numbers; each side is read in the chosen order, a cell by old numbers;
-// and the board and the other file, rewritten with the renames, renumber to
-// no renames.
+// the rule over groups of prefixes side by side gives the same; and the
+// board and the other file, rewritten with the renames, renumber to no
+// renames.
 //
 // The first byte picks the code page.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -25,6 +27,7 @@
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "tools/Renumber.h"
+#include "tools/RenumberNames.h"
 
 using namespace lorvane;
 
@@ -139,6 +142,24 @@ std::vector<PlacedPart> partsOf(const std::string& text) {
 
 }  // namespace
 
+bool sameRenumbering(const Renumbering& a, const Renumbering& b) {
+    auto sameRename = [](const RenameByOldName& x, const RenameByOldName& y) {
+        return x.oldName == y.oldName && x.newName == y.newName;
+    };
+    auto samePrefix = [](const PrefixReport& x, const PrefixReport& y) {
+        return x.prefix == y.prefix && x.parts == y.parts && x.skipped == y.skipped;
+    };
+    auto sameLeft = [](const LeftAlone& x, const LeftAlone& y) {
+        return x.designator == y.designator && x.lines == y.lines && x.reason == y.reason;
+    };
+    return std::equal(a.renames.begin(), a.renames.end(), b.renames.begin(), b.renames.end(),
+                      sameRename) &&
+           std::equal(a.prefixes.begin(), a.prefixes.end(), b.prefixes.begin(), b.prefixes.end(),
+                      samePrefix) &&
+           std::equal(a.leftAlone.begin(), a.leftAlone.end(), b.leftAlone.begin(),
+                      b.leftAlone.end(), sameLeft);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Input in{data, size};
     static const int kPages[] = {1250, 1251, 1252};
@@ -198,6 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     NameList board = compsOf(text);
     Renumbering r = renumber(parts, {&board, &other}, options);
+    // The rule over groups of prefixes side by side is the rule over all parts.
+    FUZZ_CHECK(
+        sameRenumbering(renumberSideBySide(parts, options, 3), renumber(parts, {}, options)));
 
     std::map<std::string, std::string> newName;
     for (const RenameByOldName& item : r.renames) {

@@ -8,6 +8,8 @@
 // The fresh name must show up after the first rewrite, at least on the line
 // the scan took the name from.
 //
+// Every rewrite is also what rewriting each line on its own gives.
+//
 // The last byte of the input picks the name, the length the code page.
 #include <cstdint>
 #include <string>
@@ -40,6 +42,18 @@ std::string normalised(std::string_view text) {
         i = stop + 1;
         if (text[stop] == '\r' && i < text.size() && text[i] == '\n')
             ++i;
+    }
+    return out;
+}
+
+std::string lineByLine(std::string_view text, const Renamings& renamings) {
+    LineReader in = LineReader::fromMemory(text);
+    std::string out;
+    std::string_view line;
+    LongText scratch;
+    while (in.next(line)) {
+        out += rewriteLine(line, in.quotes(), renamings, scratch);
+        out += lineEndBytes(in.lineEnd());
     }
     return out;
 }
@@ -92,10 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     back.add(pick.group, b, a);
     same.add(pick.group, a, a);
     const std::string renamed = rewriteText(text, forth);
+    FUZZ_CHECK(renamed == lineByLine(text, forth));
     FUZZ_CHECK(renamed.find(b) != std::string::npos);
     FUZZ_CHECK(countOf(renamed, "\n") == countOf(plain, "\n"));
     const std::string restored = rewriteText(renamed, back);
     const std::string respelled = rewriteText(text, same);
+    FUZZ_CHECK(restored == lineByLine(renamed, back));
     FUZZ_CHECK(restored == respelled);
     // Every spelling of the name in any letter case is that spelling itself.
     if (countOf(upperText, cp.upper(a)) == countOf(text, a))

@@ -116,7 +116,8 @@ std::string randomBoard(std::mt19937& rng, std::size_t size) {
                             "\r",
                             "\n",
                             "\r\n\r\n",
-                            "(attr \"RefDes\" \"U1\""};
+                            "(attr \"RefDes\" \"U1\"",
+                            "(viaStyleRef \"V\") (textStyleRef \"T\")"};
     std::string text = "ACCEL_ASCII\r\n";
     while (text.size() < size)
         text += pieces[rng() % std::size(pieces)];
@@ -168,6 +169,48 @@ TEST(Rewrite, PiecesGiveTheTextOfOnePass) {
             ASSERT_EQ(rewrittenInParts(dir, in, r, parts), expected) << round << "/" << parts;
     }
     EXPECT_GE(refused, 3);
+}
+
+// Each line read on its own and rewritten: the reference for the rewrite
+// that takes a block's lines at once.
+std::string rewrittenLineByLine(std::string_view text, const Renamings& r) {
+    LineReader in = LineReader::fromMemory(text);
+    std::string out;
+    std::string_view line;
+    LongText scratch;
+    while (in.next(line)) {
+        out += rewriteLine(line, in.quotes(), r, scratch);
+        out += lineEndBytes(in.lineEnd());
+    }
+    return out;
+}
+
+TEST(Rewrite, BlocksGiveTheTextOfLineByLine) {
+    // Renamings of one group, of several, of none, and new names that
+    // make a keyword of a later group out of the quote after them; boards
+    // with each kind of line end and with lines longer than a block.
+    const std::vector<std::vector<Rename>> tables = {
+        {},
+        {{ListKind::Nets, "A", "LONGER_A"}},
+        {{ListKind::Comps, "U1", "IC"}, {ListKind::Pads, "P", "Q"}},
+        {{ListKind::Nets, "A", "x (node "}, {ListKind::Comps, "", "C"}},
+        {{ListKind::Nets, "", "E"},
+         {ListKind::Comps, "U1", ""},
+         {ListKind::Pads, "P", "PAD"},
+         {ListKind::Vias, "V", "W"},
+         {ListKind::Text, "T", "(viaStyleRef "}}};
+    std::mt19937 rng(8);
+    for (int round = 0; round < 12; ++round) {
+        std::string text = randomBoard(rng, round % 4 == 0 ? 700 * 1024 : 30000);
+        if (round % 3 == 1)
+            text[11] = '\n';
+        if (round % 4 == 2)
+            text.insert(text.size() / 2, std::string(300 * 1024, 'y') + "(net \"A\" ");
+        for (const auto& table : tables) {
+            const Renamings r = renamingsOf(table);
+            ASSERT_EQ(rewriteText(text, r), rewrittenLineByLine(text, r)) << round;
+        }
+    }
 }
 
 TEST(Rewrite, AWriteThatFailsMidwayStopsEveryPiece) {

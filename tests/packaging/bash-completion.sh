@@ -55,6 +55,12 @@ wirelist |d.net sub
 pinswap |c.lia sub
 unique --postfix AB |c.lia sub
 rename a.pcb --map |a.pcb b.SCH c.lia d.net e.txt sub
+renumber a.pcb --map-out |a.pcb b.SCH c.lia d.net e.txt sub
+renumber a.pcb --order up-|up-left up-right
+renumber a.pcb --bottom |continue separate
+renumber a.pcb --grid |
+renumber a.pcb --b|--bottom --bottom-start
+renumber a.pcb |a.pcb b.SCH c.lia sub
 scan -- |a.pcb b.SCH c.lia sub
 scan -- --c|
 pinswap -- --codepage |c.lia sub

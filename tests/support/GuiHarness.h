@@ -7,6 +7,7 @@
 
 #include "app/Windows.h"
 #include "core/Settings.h"
+#include "platform/QtText.h"
 #include "platform/Shell.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
@@ -52,6 +53,13 @@ struct GuiHarness {
 
     void start(const QStringList& arguments = {}) {
         windows = std::make_unique<Windows>(services, arguments);
+    }
+    // Starts the windows as if a file of this content in dir had been given
+    // on the command line; returns its path.
+    std::string startWith(const std::string& name, const std::string& content) {
+        std::string path = dir.write(name, content);
+        start({pathToQString(path)});
+        return path;
     }
     Tmain& main() { return *windows->main; }
 };

@@ -1,0 +1,289 @@
+// lorvane-cli renumber BOARD [FILE...]: the board's placed parts numbered by
+// their place, then the renamings saved in the board and its other files as
+// "rename" saves a map's.
+#include <CLI/CLI.hpp>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <unordered_set>
+
+#include "cli/Commands.h"
+#include "cli/LoadAndSave.h"
+#include "cli/Output.h"
+#include "core/Codepage.h"
+#include "core/Text.h"
+#include "namelists/DesignSave.h"
+#include "namelists/RenameMap.h"
+#include "namelists/Scan.h"
+#include "tools/RenumberNames.h"
+
+namespace lorvane::cli {
+
+namespace {
+
+struct Options {
+    std::string grid, start, order, bottom, bottomStart, mapOut;
+    std::vector<std::string> keep;
+    CLI::Option *gridGiven = nullptr, *startGiven = nullptr, *orderGiven = nullptr,
+                *bottomGiven = nullptr, *bottomStartGiven = nullptr, *mapOutGiven = nullptr;
+    bool copy = false, dryRun = false;
+    void declare(CLI::App& parser) {
+        gridGiven = parser.add_option("--grid", grid);
+        startGiven = parser.add_option("--start", start);
+        orderGiven = parser.add_option("--order", order);
+        bottomGiven = parser.add_option("--bottom", bottom);
+        bottomStartGiven = parser.add_option("--bottom-start", bottomStart);
+        parser.add_option("--keep", keep)
+            ->delimiter(',')
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        mapOutGiven = parser.add_option("--map-out", mapOut);
+        parser.add_flag("--copy", copy);
+        parser.add_flag("--dry-run", dryRun);
+    }
+};
+
+// The values as the rule takes them; OptionError's text gets the option's name.
+RenumberOptions ruleOptions(const Options& o) {
+    RenumberOptions rule;
+    auto parsed = [](const char* option, auto parse) {
+        try {
+            return parse();
+        } catch (const OptionError& e) {
+            throw OptionError(std::string(option) + ": " + e.what());
+        }
+    };
+    if (o.gridGiven->count())
+        rule.grid = parsed("--grid", [&] { return parseGrid(o.grid); });
+    if (o.startGiven->count())
+        rule.start = parsed("--start", [&] { return parseStartNumber(o.start); });
+    if (o.orderGiven->count())
+        rule.order = parsed("--order", [&] { return parseReadingOrder(o.order); });
+    if (o.bottomGiven->count())
+        rule.bottom = parsed("--bottom", [&] { return parseBottomNumbering(o.bottom); });
+    if (o.bottomStartGiven->count()) {
+        if (rule.bottom != BottomNumbering::Separate)
+            throw OptionError(
+                "--bottom-start: the bottom side has a first number of its own "
+                "only with --bottom separate");
+        rule.bottomStart =
+            parsed("--bottom-start", [&] { return parseStartNumber(o.bottomStart); });
+    }
+    rule.keep = o.keep;
+    return rule;
+}
+
+// The Comps of a board, read side by side with its placed parts, without
+// the other lists: on a big board the whole lists would cost more than the
+// rule itself.
+NameList boardComps(const std::string& board) {
+    std::mutex guard;
+    std::vector<std::pair<std::size_t, std::string>> found;
+    std::vector<int> partLines;
+    scanDeclarations(
+        board, false,
+        [&](std::size_t part, ListKind list, std::string_view name, int) {
+            if (list != ListKind::Comps)
+                return;
+            std::lock_guard lock(guard);
+            found.emplace_back(part, name);
+        },
+        partLines);
+    NameList comps(ListKind::Comps);
+    for (const auto& [part, name] : found) {
+        if (part < partLines.size())  // a part after the end of the input says nothing
+            comps.append(name, 0);
+    }
+    return comps;
+}
+
+// The renumbering of a board alone. Its Comps change the outcome only
+// where one of them is no placed part (letter case aside): only such a name
+// can make a number skip that the parts do not. So the rule runs on the
+// parts while the Comps are still being read, and once more with them
+// only in that case; on a big board the Comps cost about what the rule does.
+Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
+                          std::vector<PlacedPart>& parts) {
+    std::shared_future<std::vector<PlacedPart>> placed =
+        std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); }).share();
+    struct Comps {
+        NameList list{ListKind::Comps};
+        bool matter = false;
+    };
+    std::future<Comps> comps = std::async(std::launch::async, [&] {
+        Comps c{boardComps(board)};
+        const Codepage& codepage = activeCodepage();
+        std::unordered_set<std::string> placedNames;
+        for (const PlacedPart& part : placed.get())
+            placedNames.insert(codepage.upper(part.designator));
+        for (const Entry& e : c.list.entries()) {
+            if (!placedNames.contains(codepage.upper(e.oldName))) {
+                c.matter = true;
+                break;
+            }
+        }
+        return c;
+    });
+    parts = placed.get();
+    Renumbering byParts = renumberSideBySide(parts, rule);
+    const Comps read = comps.get();
+    return read.matter ? renumber(parts, {&read.list}, rule) : byParts;
+}
+
+// The map for --map-out, once nothing can refuse the save any more and
+// before any file is replaced, so that a map that cannot be written leaves
+// every file as it was.
+void writeMapOut(const Options& options, const std::string& mapText) {
+    if (!options.mapOutGiven->count())
+        return;
+    try {
+        writeRenameMapFile(options.mapOut, mapText);
+    } catch (const IoError& e) {
+        throw IoError(std::string(e.what()) + "\nNo file was changed.");
+    }
+}
+
+// BOARD alone: through the map path, without the lists' cost on a big board.
+Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
+               const std::string& mapText, const Options& options, const std::string& report) {
+    RenameMap map;
+    if (std::optional<std::string> refusal = parseRenameMap(mapText, map)) {
+        printMessage(std::cerr, *refusal);
+        return Exit::Refused;
+    }
+    std::optional<StagedSave> staged;
+    MapSaveOutcome saved =
+        stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace, staged);
+    if (!saved.markerFound) {
+        printMessage(std::cerr, kNotPcadAscii);
+        return Exit::Refused;
+    }
+    if (saved.missing) {
+        printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
+                                                   map.items[*saved.missing].oldName));
+        return Exit::Refused;
+    }
+    if (!saved.save.saved()) {
+        printMessage(std::cerr, saved.save.message.text);
+        return Exit::Refused;
+    }
+    writeMapOut(options, mapText);
+    const Message done = staged->commit();
+    writeResults(report);
+    printResult(done.text);
+    return Exit::Done;
+}
+
+Exit runRenumber(const std::vector<std::string>& files, const Options& options) {
+    RenumberOptions rule;
+    try {
+        rule = ruleOptions(options);
+    } catch (const OptionError& e) {
+        printMessage(std::cerr, e.what());
+        return Exit::Usage;
+    }
+    const std::string& board = files.front();
+    // The board alone is read for its Comps only; a design is loaded whole,
+    // as its save needs every file's lists.
+    const bool whole = files.size() > 1 || options.dryRun;
+    std::vector<PlacedPart> parts;
+    std::vector<LoadedDesign> designs;
+    Renumbering renumbering;
+    if (whole) {
+        std::future<std::vector<PlacedPart>> placed =
+            std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
+        // A refusal of the placed parts (naming the line) comes before one of the lists.
+        std::optional<DesignRefusal> refused;
+        std::exception_ptr loadError;
+        try {
+            refused = loadDesigns(files, designs);
+        } catch (...) {
+            loadError = std::current_exception();
+        }
+        parts = placed.get();
+        if (loadError)
+            std::rethrow_exception(loadError);
+        if (refused) {
+            printMessage(std::cerr, refused->text);
+            return Exit::Refused;
+        }
+        std::vector<const NameList*> comps;
+        for (const LoadedDesign& design : designs)
+            comps.push_back(&design.lists()[ListKind::Comps]);
+        renumbering = renumber(parts, comps, rule);
+    } else {
+        renumbering = renumberBoard(board, rule, parts);
+    }
+    const std::string mapText = renameMapText(renumbering.renames);
+    const std::string report = renumberReport(renumbering);
+    if (options.dryRun) {
+        std::cerr << report;  // the results are the diff, for patch
+    } else if (renumbering.renames.empty()) {
+        writeMapOut(options, mapText);
+        printResult(report + "No file is changed.");
+        return Exit::Done;
+    }
+    if (!whole)
+        return saveBoard(board, parts, mapText, options, report);
+    const RenamedAcross renamed = renameAcross(designs, renumbering.renames);
+    // Every renaming must reach the board itself, or its other files would
+    // name parts the board does not.
+    const std::vector<std::size_t>& onBoard = renamed.taken.front();
+    for (std::size_t i = 0; i < renumbering.renames.size(); ++i) {
+        if (i >= onBoard.size() || onBoard[i] != i) {
+            printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
+                                                       renumbering.renames[i].oldName));
+            return Exit::Refused;
+        }
+    }
+    // Each file's renamings once it is saved; the report comes before the first.
+    std::vector<std::string> results(files.size());
+    results.front() = report;
+    for (std::size_t d = 0; d < files.size(); ++d) {
+        for (std::size_t i : renamed.taken[d]) {
+            const RenameByOldName& rename = renumbering.renames[i];
+            results[d] += std::string(listId(rename.list)) + "\t" + rename.oldName + "\t" +
+                          rename.newName + "\n";
+        }
+    }
+    writeMapOut(options, mapText);
+    return saveDesignFiles(designs, options.copy, options.dryRun, results);
+}
+
+}  // namespace
+
+const Command kRenumberCommand = {
+    "renumber",
+    "number the placed parts of a board by their place, then save",
+    "usage: lorvane-cli renumber [--codepage N] BOARD [FILE...] [--copy] [--dry-run]\n"
+    "         [--map-out MAP] [--grid G] [--start N] [--order O]\n"
+    "         [--bottom continue|separate] [--bottom-start N] [--keep NAMES]\n"
+    "Every placed part (pattern line) of BOARD whose designator is a prefix and\n"
+    "a number (R12, AU1) gets the next number of its prefix (letter case aside)\n"
+    "in reading order: the top side first, read in rows from the top down and\n"
+    "left to right in a row; then the bottom side, as seen from below. A part's\n"
+    "row and column are its place rounded to the grid. A number is skipped when\n"
+    "the new name is a name that is not renumbered, in any FILE. Designators\n"
+    "without a number, and those placed more than once, are left alone. The\n"
+    "renamings are saved as \"rename\" saves a map's: in BOARD and in every\n"
+    "further FILE (its schematic, a netlist) that holds the old name, every new\n"
+    "text written and synced before any file is replaced. Printed: the count of\n"
+    "parts per prefix with the numbers skipped, every part left alone and why,\n"
+    "then for several files each file's renamings and its report.\n"
+    "  --copy           write FILE.pcb beside each file instead of replacing it\n"
+    "  --dry-run        change no file; print the unified diff of every file that\n"
+    "                   would change (the report goes to stderr)\n"
+    "  --map-out MAP    write the renamings to MAP as \"rename --map\" reads them\n"
+    "  --grid G         the grid with its unit, mil or mm (default 50mil)\n"
+    "  --start N        the first number of each prefix (default 1)\n"
+    "  --order O        right-down (default), left-down, right-up, left-up:\n"
+    "                   rows, read that way; down-right, down-left, up-right,\n"
+    "                   up-left: columns, read that way\n"
+    "  --bottom continue|separate\n"
+    "                   the bottom side goes on with the top side's numbers\n"
+    "                   (default), or starts at --bottom-start N (default 101)\n"
+    "  --keep NAMES     designators never renumbered, separated by commas\n",
+    nullptr,
+    withOptionsForFiles<Options, runRenumber>,
+};
+
+}  // namespace lorvane::cli
