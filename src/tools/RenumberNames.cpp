@@ -136,7 +136,7 @@ std::string_view prefixOf(std::string_view name) {
 }  // namespace
 
 Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const RenumberOptions& options,
-                               std::size_t groups) {
+                               std::size_t groups, unsigned threads) {
     // Below this many parts the threads would cost more than they save.
     constexpr std::size_t kPartsPerGroup = 16384;
     if (groups == 0)
@@ -154,7 +154,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     }
     std::vector<Renumbering> results(groups);
     std::vector<std::exception_ptr> errors(groups);
-    forEachInParallel(groups, workerThreads(), [&](std::size_t g) {
+    forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
             results[g] = renumber(grouped[g], {}, options);
         } catch (...) {
