@@ -55,7 +55,7 @@ Exit runScan(const std::string& file, const Options& options) {
             out += name;
             out += '\n';
         },
-        writeResults);
+        [](std::string_view bytes) { writeResults(bytes); });
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
