@@ -24,6 +24,7 @@
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
+#include "platform/Native.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
 #include "ui/DesignedUnits.h"
@@ -396,7 +397,7 @@ void Tmain::dragEnterEvent(QDragEnterEvent* event) {
 void Tmain::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        paths << url.toLocalFile();
+        paths << native::droppedPath(url);
     event->acceptProposedAction();
     FormDropFiles(paths);
 }

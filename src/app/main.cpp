@@ -8,6 +8,7 @@
 #include "app/InstanceChannel.h"
 #include "app/Windows.h"
 #include "core/Settings.h"
+#include "platform/Native.h"
 #include "platform/Shell.h"
 #include "ui/Prompter.h"
 
@@ -38,6 +39,7 @@ QIcon programIcon() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lorvane::native::binaryOutput();
     // Answered before the application object exists, so they work without a display.
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("lorvane " LORVANE_VERSION "\n", stdout);

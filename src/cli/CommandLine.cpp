@@ -93,6 +93,9 @@ Exit parseAndRun(std::span<const Command* const> commands, int argc, char** argv
     // The texts of --help are our own, and unknown words are ours to report.
     top.set_help_flag();
     top.allow_extras();
+    // A word such as /tmp/b.pcb is a FILE on every system; CLI11 would take
+    // it for an option on Windows.
+    top.allow_windows_style_options(false);
     // After its command, a word that names a command is a FILE.
     top.require_subcommand(0, 1);
     // The last of an option given twice counts; a flag takes no value.

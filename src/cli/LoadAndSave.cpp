@@ -25,7 +25,9 @@ Exit saveDesign(LoadedDesign& design, bool copy, std::string_view results) {
         printMessage(std::cerr, outcome.message.text);
         return Exit::Refused;
     }
-    writeResults(results);
+    // The results are news only once they are in the file; should they
+    // fail to reach stdout, the report of the saved file still reaches stderr.
+    writeResults(results, outcome.message.text);
     printResult(outcome.message.text);
     return Exit::Done;
 }

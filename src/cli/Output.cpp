@@ -7,6 +7,12 @@
 #include <iostream>
 #include <new>
 
+#ifdef _WIN32
+#include <io.h>
+#include <stdlib.h>
+#include <windows.h>
+#endif
+
 #include "core/Error.h"
 #include "core/FileSystem.h"
 
@@ -34,18 +40,60 @@ class OutputError : public std::exception {
     std::string m_unprinted;
 };
 
+void clearWriteError() {
+    errno = 0;
+#ifdef _WIN32
+    _doserrno = 0;
+    // The library takes the system's last error even where the system
+    // named none; one left from reading the input would stand in for it.
+    SetLastError(ERROR_SUCCESS);
+#endif
+}
+
+// The error number of a write to stdout that just failed. Windows' C
+// library gives EINVAL for a pipe whose reader has gone, and for a write the
+// system took only in part without naming an error, which is what a full
+// disk does. The system's own error, kept in _doserrno, tells them apart
+// where it names one; where it does not (wine), what stdout is decides.
+int writeError() {
+#ifdef _WIN32
+    switch (_doserrno) {
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            break;
+    }
+    if (errno == EINVAL) {
+        switch (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))))) {
+            case FILE_TYPE_DISK:
+                return ENOSPC;
+            case FILE_TYPE_PIPE:
+                return EPIPE;
+            default:
+                break;
+        }
+    }
+#endif
+    return errno;
+}
+
 void put(std::string_view bytes, const std::string& unprinted) {
     if (bytes.empty())
         return;  // an empty view may point nowhere, which fwrite may not be given
-    errno = 0;
+    clearWriteError();
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
-        throw OutputError(errno, unprinted);
+        throw OutputError(writeError(), unprinted);
 }
 
 void flushResults(const std::string& unprinted) {
-    errno = 0;
+    clearWriteError();
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw OutputError(errno, unprinted);
+        throw OutputError(writeError(), unprinted);
 }
 
 Exit bug(const std::string& what) {
@@ -61,8 +109,8 @@ void printMessage(std::ostream& out, const std::string& text) {
     out << shownMessage(text);
 }
 
-void writeResults(std::string_view bytes) {
-    put(bytes, {});
+void writeResults(std::string_view bytes, const std::string& report) {
+    put(bytes, report.empty() ? report : shownMessage(report));
 }
 
 void printResult(const std::string& text) {

@@ -16,7 +16,9 @@ void printMessage(std::ostream& out, const std::string& text);
 // Results go to stdout through these two. A write that fails ends the
 // command as runReported() says; a closed pipe ends it the way it ends any
 // Unix tool (main() sees to that).
-void writeResults(std::string_view bytes);
+// `report`: the message printResult() is to print after them, which goes to
+// stderr instead should these fail.
+void writeResults(std::string_view bytes, const std::string& report = {});
 // A message, as printMessage() prints it, on stdout at once: should that
 // fail, the message goes to stderr after the failure.
 void printResult(const std::string& text);

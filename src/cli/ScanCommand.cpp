@@ -63,7 +63,7 @@ Exit runScan(const std::string& file, const Options& options) {
             p = std::copy(name.begin(), name.end(), p);
             *p = '\n';
         },
-        writeResults);
+        [](std::string_view bytes) { writeResults(bytes); });
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;

@@ -7,6 +7,10 @@
 
 #include "core/CodepageTables.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace lorvane {
 
 Codepage::Codepage(int id, const char32_t* toUnicode, const unsigned char* upper)
@@ -157,18 +161,39 @@ int codepageForLocale(std::string_view locale) {
 
 namespace {
 
+#ifdef _WIN32
+// The system's ANSI code page. The program's manifest makes its own ANSI
+// code page UTF-8 (for paths), so GetACP() then answers 65001 and the
+// system locale says which one the user's files are in.
+int systemCodepage() {
+    UINT acp = GetACP();
+    if (acp == CP_UTF8) {
+        DWORD value = 0;
+        if (GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT,
+                           LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                           reinterpret_cast<LPWSTR>(&value), sizeof(value) / sizeof(WCHAR)))
+            acp = value;
+    }
+    return Codepage::isSupported(static_cast<int>(acp)) ? static_cast<int>(acp) : 1252;
+}
+#endif
+
 int initialCodepage() {
     if (const char* env = std::getenv("LORVANE_CODEPAGE")) {
         int id = std::atoi(env);
         if (Codepage::isSupported(id))
             return id;
     }
+#ifdef _WIN32
+    return systemCodepage();
+#else
     for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(var);
         if (value && *value)
             return codepageForLocale(value);
     }
     return 1252;
+#endif
 }
 
 int& activeId() {

@@ -50,8 +50,9 @@ std::string caseKey(std::string_view name);
 bool caseEqual(std::string_view a, std::string_view b);
 
 // The code page in force for this run. Chosen once from LORVANE_CODEPAGE, or
-// the locale's language (1251 Cyrillic, 1250 Central European, 1252 others);
-// the CLI's --codepage sets it explicitly.
+// on Windows the system's ANSI code page when it is one of the three, or
+// elsewhere the locale's language (1251 Cyrillic, 1250 Central European);
+// 1252 otherwise. The CLI's --codepage sets it explicitly.
 const Codepage& activeCodepage();
 void setActiveCodepage(int id);
 // The code page for a locale name such as "ru_RU.UTF-8".

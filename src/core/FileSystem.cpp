@@ -156,34 +156,96 @@ NotAFileError::NotAFileError(const std::string& path, FileKind kind)
 
 namespace {
 
-int lastErrno() {
-    switch (GetLastError()) {
+constexpr char kInvalidName[] = "Invalid file name";
+constexpr char kInUse[] = "File in use by another program";
+
+// Paths are UTF-8 inside the program and UTF-16 at the system: its ANSI
+// functions could not name a file outside the ANSI code page. Bytes that are
+// no UTF-8 name no file.
+std::wstring wide(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        throw IoError(kInvalidName);
+    if (path.empty())
+        return {};
+    const int size = static_cast<int>(path.size());
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (n <= 0)
+        throw IoError(kInvalidName);
+    std::wstring text(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, text.data(), n);
+    return text;
+}
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+bool inUse(DWORD code) {
+    // ReplaceFile says that it could not take the old file away when
+    // another program holds it without sharing its deletion.
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+std::string systemErrorText(DWORD code) {
+    if (inUse(code))
+        return kInUse;
+    switch (code) {
         case ERROR_FILE_NOT_FOUND:
-            return ENOENT;
+            return errorText(ENOENT);
         case ERROR_PATH_NOT_FOUND:
-            return ENOTDIR;
+        case ERROR_DIRECTORY:
+            return errorText(ENOTDIR);
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return EACCES;
+        case ERROR_WRITE_PROTECT:
+            return errorText(EACCES);
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
+            return errorText(ENOSPC);
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:
-            return EEXIST;
+            return errorText(EEXIST);
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+            return kInvalidName;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return "File name too long";
         default:
-            return EIO;
+            // The system's own number tells more than a generic text.
+            return "I/O error " + std::to_string(code);
     }
 }
 
+[[noreturn]] void throwSystemError(DWORD code) {
+    throw IoError(systemErrorText(code));
+}
+
 [[noreturn]] void throwLast() {
-    DWORD code = GetLastError();
-    int error = lastErrno();
-    // The system's own number tells more than a generic text.
-    if (error == EIO)
-        throw IoError("I/O error " + std::to_string(code));
-    throw IoError(errorText(error));
+    throwSystemError(GetLastError());
+}
+
+// Another program (an indexer, a virus scanner, a backup) may hold a file
+// for a moment without sharing it: what that blocks is tried again, waiting
+// longer each time, for about two seconds before it counts as a failure.
+// Returns whether `attempt` succeeded; GetLastError() then tells why not.
+template <typename Attempt>
+bool retryWhileInUse(Attempt attempt) {
+    constexpr DWORD kPatience = 2000, kLongestWait = 250;  // milliseconds
+    for (DWORD waited = 0, wait = 10;; waited += wait, wait = std::min(2 * wait, kLongestWait)) {
+        if (attempt())
+            return true;
+        const DWORD code = GetLastError();
+        if (!inUse(code) || waited >= kPatience)
+            return false;
+        Sleep(wait);
+        SetLastError(code);
+    }
 }
 
 HANDLE handleOf(void* h) {
@@ -236,22 +298,71 @@ std::size_t readHandleAt(HANDLE h, long long offset, char* buffer, std::size_t n
     return got;
 }
 
+// A system call that fills a buffer of wide characters and returns the
+// length, or the size it needs when the buffer is too small.
+template <typename Fill>
+std::wstring filled(Fill fill) {
+    std::wstring text(MAX_PATH, L'\0');
+    DWORD n = fill(text.data(), static_cast<DWORD>(text.size()));
+    if (n >= text.size()) {
+        text.resize(n);
+        n = fill(text.data(), static_cast<DWORD>(text.size()));
+    }
+    if (n == 0 || n >= text.size())
+        return {};
+    text.resize(n);
+    return text;
+}
+
+// The path with its folder spelt out: some implementations of ReplaceFile
+// take the folder from the name given and fail for a bare file name.
+std::wstring fullPath(const std::wstring& path) {
+    std::wstring full = filled([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    });
+    return full.empty() ? path : full;
+}
+
+// The path the system reached the file by, every link followed, without the
+// prefix of the system's own name space; empty when it cannot be opened.
+std::wstring finalPath(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring real = filled([&](wchar_t* buffer, DWORD size) {
+        return GetFinalPathNameByHandleW(h, buffer, size, FILE_NAME_NORMALIZED);
+    });
+    CloseHandle(h);
+    if (real.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return L"\\\\" + real.substr(8);
+    if (real.rfind(L"\\\\?\\", 0) == 0)
+        return real.substr(4);
+    return real;
+}
+
+// What the name stands for, the name itself looked at.
+DWORD attributesOf(const std::string& path) {
+    return GetFileAttributesW(wide(path).c_str());
+}
+
 }  // namespace
 
 FileKind kindOf(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = attributesOf(path);
     if (a == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
             return FileKind::Missing;
-        throwLast();
+        throwSystemError(e);
     }
     return kindOfAttributes(a);
 }
 
 InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFollow)
     : m_path(path), m_observer(observer) {
-    DWORD a = GetFileAttributesA(path.c_str());
+    const std::wstring name = wide(path);
+    DWORD a = GetFileAttributesW(name.c_str());
     if (a != INVALID_FILE_ATTRIBUTES) {
         FileKind kind = kindOfAttributes(a);
         if (kind == FileKind::Link && !noFollow)
@@ -259,8 +370,8 @@ InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFol
         if (kind != FileKind::Regular)
             throw NotAFileError(path, kind);
     }
-    HANDLE h = CreateFileA(
-        path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(
+        name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
         FILE_FLAG_SEQUENTIAL_SCAN | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLast();
@@ -317,8 +428,8 @@ void InputFile::lock() {
 }
 
 bool InputFile::isAt(const std::string& path) const {
-    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION here, there;
@@ -342,7 +453,7 @@ OutputFile::OutputFile(const std::string& path) : m_path(path) {
     FileKind kind = kindOf(path);
     if (kind != FileKind::Missing && kind != FileKind::Regular)
         throw NotAFileError(path, kind);
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         throwLast();
@@ -363,15 +474,18 @@ std::unique_ptr<OutputFile> OutputFile::createBeside(const std::string& target, 
         out->m_path = temporaryName(target, attempt);
         // CREATE_NEW fails for any name that is taken; not following a
         // reparse point keeps a dangling link from creating its target.
-        HANDLE h = CreateFileA(out->m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // The file's attributes are set when it takes over the old file's.
+        HANDLE h = CreateFileW(wide(out->m_path).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
+                               nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             out->m_handle = h;
             traced(Op::Open, out->m_path);
             return out;
         }
-        if (lastErrno() != EEXIST || attempt == kNameAttempts)
-            throwLast();
+        DWORD e = GetLastError();
+        if ((e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) || attempt == kNameAttempts)
+            throwSystemError(e);
     }
 }
 
@@ -410,71 +524,73 @@ void OutputFile::finish() {
     traced(Op::Close, m_path);
 }
 
-// The replace itself (ReplaceFile) carries the old file's attributes, access
-// control lists and streams over to the new one.
-void copyMetadata(const InputFile&, OutputFile& to) {
+// The old file's attributes (hidden, system, archive, not indexed ...) are
+// set here; the replace itself (ReplaceFile) carries its access control
+// lists, creation time and other streams over.
+void copyMetadata(const InputFile& from, OutputFile& to) {
     checkFault(Op::Metadata);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handleOf(from.m_handle), &info))
+        throwLast();
+    // Only what a program may set; a read-only file is never replaced.
+    constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
+                                FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = info.dwFileAttributes & kSettable;
+    if (basic.FileAttributes == 0)
+        basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(handleOf(to.m_handle), FileBasicInfo, &basic, sizeof basic))
+        throwLast();
     traced(Op::Metadata, to.path());
 }
 
 std::string followLinks(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
-    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
-        return path;
-    HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    // Where the name leads, against where it stands: they differ when the
+    // name is a link (a symbolic link, a junction), and the file to replace
+    // is then the one it leads to, so that the link stays a link.
+    const std::wstring name = wide(path);
+    const std::wstring real = finalPath(name);
+    if (real.empty())
         return path;  // a dangling link: opening it gives the proper error
-    std::vector<char> name(MAX_PATH + 1);
-    DWORD n = GetFinalPathNameByHandleA(h, name.data(), static_cast<DWORD>(name.size()),
-                                        FILE_NAME_NORMALIZED);
-    if (n >= name.size()) {
-        name.resize(n + 1);
-        n = GetFinalPathNameByHandleA(h, name.data(), static_cast<DWORD>(name.size()),
-                                      FILE_NAME_NORMALIZED);
-    }
-    CloseHandle(h);
-    if (n == 0 || n >= name.size())
+    const std::wstring given = fullPath(name);
+    if (CompareStringOrdinal(real.c_str(), static_cast<int>(real.size()), given.c_str(),
+                             static_cast<int>(given.size()), TRUE) == CSTR_EQUAL)
         return path;
-    std::string real(name.data(), n);
-    if (real.rfind("\\\\?\\UNC\\", 0) == 0)
-        return "\\\\" + real.substr(8);
-    if (real.rfind("\\\\?\\", 0) == 0)
-        return real.substr(4);
-    return real;
-}
-
-// The path with its folder spelt out: some implementations of ReplaceFile
-// take the folder from the name given and fail for a bare file name.
-std::string fullPath(const std::string& path) {
-    std::vector<char> full(MAX_PATH + 1);
-    DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n >= full.size()) {
-        full.resize(n + 1);
-        n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    return n == 0 || n >= full.size() ? path : std::string(full.data(), n);
+    return utf8(real);
 }
 
 void replace(const std::string& from, const std::string& to) {
     checkFault(Op::Replace);
+    const std::wstring source = fullPath(wide(from)), target = fullPath(wide(to));
     // ReplaceFile keeps the identity, attributes and access control lists
     // of the file it replaces, and works while other readers hold it open
     // (sharing delete access, as ours do). A missing target is a new name.
-    if (!ReplaceFileA(fullPath(to).c_str(), fullPath(from).c_str(), nullptr,
-                      REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        if (GetLastError() != ERROR_FILE_NOT_FOUND ||
-            !MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
-            throwLast();
-    }
+    // Whether another program holds the file without sharing its deletion
+    // is asked first: some implementations of ReplaceFile leave a temporary
+    // file behind for each attempt that fails so.
+    bool done = retryWhileInUse([&] {
+        HANDLE h = CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+        }
+        return GetLastError() == ERROR_FILE_NOT_FOUND &&
+               MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    });
+    if (!done)
+        throwLast();
     traced(Op::Replace, from, to);
 }
 
 bool moveIfFree(const std::string& from, const std::string& to) {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
-        if (lastErrno() == EEXIST)
+    if (!MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        DWORD e = GetLastError();
+        if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS)
             return false;
-        throwLast();
+        throwSystemError(e);
     }
     traced(Op::Replace, from, to);
     return true;
@@ -482,17 +598,17 @@ bool moveIfFree(const std::string& from, const std::string& to) {
 
 void remove(const std::string& path) {
     checkFault(Op::Remove);
-    if (!DeleteFileA(path.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
+    if (!DeleteFileW(wide(path).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
         throwLast();
     traced(Op::Remove, path);
 }
 
 bool exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return attributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool isDirectory(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
+    DWORD a = attributesOf(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 

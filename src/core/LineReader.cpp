@@ -19,12 +19,27 @@
 namespace lorvane {
 
 namespace {
-constexpr std::size_t kBlock = 256 * 1024;
-constexpr std::size_t kMarkWords = kBlock / 64 + 1;
+constexpr std::size_t kBlock = LineReader::kBlockSize;
 constexpr char kCtrlZ = 26;
+
 // A line longer than a block gets room for the rest of the input at once,
 // up to this much; beyond it the room doubles as the line grows.
 constexpr long long kMaxRoom = 1LL << 30;
+
+// The index covers the largest block a source makes, with a word to spare.
+std::size_t markWords(std::size_t block) {
+    return block / 64 + 1;
+}
+
+// A file shorter than a block is read in one block of about its size:
+// setting up a whole block and its index would cost more than reading it.
+// Should the file grow meanwhile, the rest comes in further blocks.
+std::size_t blockFor(long long fileSize, std::size_t block) {
+    constexpr std::size_t kPage = 4096;
+    if (fileSize <= 0 || static_cast<unsigned long long>(fileSize) >= block)
+        return block;
+    return std::min(block, (static_cast<std::size_t>(fileSize) / kPage + 1) * kPage);
+}
 }  // namespace
 
 std::string_view lineEndBytes(LineEnd end) {
@@ -274,15 +289,16 @@ QuoteCursor LineRun::quotes(std::size_t from, std::size_t to) const {
 }
 
 LineReader::LineReader(const std::string& path, fs::ReadObserver* observer)
-    : m_file(std::make_unique<fs::InputFile>(path, observer)),
-      m_buffer(std::make_unique<fs::Block>(kBlock)),
-      m_endMarks(kMarkWords),
-      m_quoteMarks(kMarkWords),
-      m_afterBlankMarks(kMarkWords) {}
+    : LineReader(path, 0, -1, observer) {}
 
 LineReader::LineReader(const std::string& path, long long from, long long to,
-                       fs::ReadObserver* observer)
-    : LineReader(path, observer) {
+                       fs::ReadObserver* observer, std::size_t blockSize)
+    : m_file(std::make_unique<fs::InputFile>(path, observer)) {
+    m_blockSize = blockFor(m_file->size(), std::max<std::size_t>(blockSize, 1));
+    m_buffer = std::make_unique<fs::Block>(m_blockSize);
+    m_endMarks.resize(markWords(m_blockSize));
+    m_quoteMarks.resize(markWords(m_blockSize));
+    m_afterBlankMarks.resize(markWords(m_blockSize));
     m_to = to;
     if (from > 0)
         skipTo(from);
@@ -316,12 +332,14 @@ void LineReader::skipTo(long long from) {
     }
 }
 
-LineReader LineReader::fromMemory(std::string_view data) {
+LineReader LineReader::fromMemory(std::string_view data, std::size_t blockSize) {
     LineReader r;
     r.m_memory = data;
-    r.m_endMarks.resize(kMarkWords);
-    r.m_quoteMarks.resize(kMarkWords);
-    r.m_afterBlankMarks.resize(kMarkWords);
+    r.m_blockSize = std::max<std::size_t>(blockSize, 1);
+    std::size_t words = markWords(std::min(data.size(), r.m_blockSize));
+    r.m_endMarks.resize(words);
+    r.m_quoteMarks.resize(words);
+    r.m_afterBlankMarks.resize(words);
     return r;
 }
 
@@ -339,7 +357,7 @@ bool LineReader::fill() {
             m_sourceDone = true;
             return false;
         }
-        std::size_t take = std::min(m_memory.size(), kBlock);
+        std::size_t take = std::min(m_memory.size(), m_blockSize);
         if (m_base)
             m_baseOffset += m_end - m_base;
         m_base = m_memory.data();

@@ -71,6 +71,9 @@ class LineRun {
 
 class LineReader {
   public:
+    // Bytes read from the source at a time (a shorter file in one piece).
+    static constexpr std::size_t kBlockSize = 256 * 1024;
+
     // Opens the file; throws IoError. An observer sees every block read.
     explicit LineReader(const std::string& path, fs::ReadObserver* observer = nullptr);
     // Opens the file for the lines that start at byte `from` or later and,
@@ -79,11 +82,13 @@ class LineReader {
     // byte before `from` on, and no further than `to` when none starts in
     // the range. A Ctrl+Z on that way, or before it, is not seen: it stands
     // in a line that started earlier, and the reader that read that line
-    // stopped at it.
+    // stopped at it. At most `blockSize` bytes (at least one) are read at a
+    // time: tests make it small to put many block ends into a short input.
     LineReader(const std::string& path, long long from, long long to = -1,
-               fs::ReadObserver* observer = nullptr);
-    // Reads from memory that must outlive the reader.
-    static LineReader fromMemory(std::string_view data);
+               fs::ReadObserver* observer = nullptr, std::size_t blockSize = kBlockSize);
+    // Reads from memory that must outlive the reader, in windows of
+    // `blockSize` bytes as a file would be read.
+    static LineReader fromMemory(std::string_view data, std::size_t blockSize = kBlockSize);
 
     LineReader(LineReader&&) noexcept;
     LineReader& operator=(LineReader&&) noexcept;
@@ -160,6 +165,8 @@ class LineReader {
     long long m_baseOffset = 0;  // input offset of m_base
     long long m_to = -1;         // no line starts here or later, if >= 0
     LongText m_spill;            // a line that straddles two blocks
+    // The most bytes read from the source at a time.
+    std::size_t m_blockSize = kBlockSize;
     // One bit per byte of the block: the first byte of each line end (a CR,
     // or an LF that no CR comes right before), each double quote, and each
     // double quote right after a blank.

@@ -30,6 +30,12 @@ namespace {
 
 namespace sfs = std::filesystem;
 
+// Paths are UTF-8 inside the program; a path made of a plain string would
+// be taken in the ANSI code page on Windows.
+sfs::path pathOf(const std::string& utf8) {
+    return sfs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 Error invalidType(const std::string& name) {
     return Error(formatMessage("Invalid data type for '%s'", name));
 }
@@ -274,7 +280,7 @@ std::optional<std::string> Settings::read(const std::string& name, bool utf8) {
         return readRegistryString(name, utf8);
 #endif
     // A file that cannot be read holds no value, as for QSettings.
-    std::optional<std::string> text = fileText(m_iniFile);
+    std::optional<std::string> text = fileText(pathOf(m_iniFile));
     if (!text)
         return std::nullopt;
     std::optional<ini::Value> value = utf8 ? ini::findText(*text, name) : ini::find(*text, name);
@@ -332,9 +338,9 @@ void Settings::editFile(const std::string& name,
                         const std::function<std::string(std::string_view)>& edit) {
     // Through a link, to the file it names.
     std::error_code ec;
-    sfs::path target = sfs::weakly_canonical(m_iniFile, ec);
+    sfs::path target = sfs::weakly_canonical(pathOf(m_iniFile), ec);
     if (ec)
-        target = m_iniFile;
+        target = pathOf(m_iniFile);
     if (target.has_parent_path())
         sfs::create_directories(target.parent_path(), ec);
     std::optional<std::string> text = fileText(target);

@@ -22,6 +22,7 @@
 #include <new>
 #include <string>
 
+#include "platform/Native.h"
 #include "ui/DesignedUnits.h"
 
 namespace lorvane {
@@ -393,7 +394,7 @@ void EditorControl::dropEvent(QDropEvent* event) {
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << native::droppedPath(url);
     }
     event->acceptProposedAction();
     if (onDropFiles)
@@ -407,12 +408,13 @@ void EditorControl::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-// QScintilla makes a column block of a Ctrl-drag on this platform; the
-// editor's users hold Alt for it.
+// The editor's users hold Alt for a column block; where QScintilla wants
+// Ctrl for it, Alt is handed on as Ctrl.
 template <class Handler>
 void withAltAsColumnKey(QMouseEvent* event, Handler handler) {
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) {
+    if (native::kEditorAltDragIsColumn || !(mods & Qt::AltModifier) ||
+        (mods & Qt::ControlModifier)) {
         handler(event);
         return;
     }

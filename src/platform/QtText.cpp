@@ -1,8 +1,7 @@
 #include "platform/QtText.h"
 
-#include <QFile>
-
 #include "core/Codepage.h"
+#include "platform/Native.h"
 
 namespace lorvane {
 
@@ -55,11 +54,11 @@ QString toDisplayText(std::string_view bytes) {
 }
 
 QString pathToQString(const std::string& path) {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    return native::decodePath(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 std::string pathFromQString(const QString& path) {
-    QByteArray bytes = QFile::encodeName(path);
+    QByteArray bytes = native::encodePath(path);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

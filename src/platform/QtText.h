@@ -26,7 +26,7 @@ CodepageBytes toCodepageBytes(const QString& text);
 // becomes a line break.
 QString toDisplayText(std::string_view bytes);
 
-// File paths: the file system's own encoding.
+// File paths: UTF-8 on Windows, the file system's own encoding elsewhere.
 QString pathToQString(const std::string& path);
 std::string pathFromQString(const QString& path);
 

@@ -247,10 +247,8 @@ TEST_P(LibraryWriteFaults, FileTurnedIntoAFolderBeforeTheReplace) {
         s.choose(s.lib);
         {
             test::ScopedFaultHook swap([&](fs::Op op) {
-                if (op == fs::Op::Replace) {
-                    sfs::remove(s.lib);
-                    sfs::create_directory(s.lib);
-                }
+                if (op == fs::Op::Replace)
+                    test::putFolderInPlaceOf(s.lib);
                 return false;
             });
             (s.m().*p.item)->trigger();

@@ -215,7 +215,11 @@ TEST(MainWindow, HelpWithoutAViewerShowsTheError) {
     h.shell.result = false;
     h.main().Help1->trigger();
     ASSERT_EQ(h.shell.opened.size(), 1u);
+#ifdef Q_OS_WIN  // the build puts the CHM beside the test program
+    EXPECT_TRUE(h.shell.opened[0].endsWith("/lorvane.chm"));
+#else
     EXPECT_TRUE(h.shell.opened[0].endsWith("/index.html"));
+#endif
     ASSERT_EQ(h.prompter.messages.size(), 1u);
     EXPECT_EQ(h.prompter.messages[0],
               (Message{"Lorvane", "Can't open help file.", Icon::Error, Buttons::Ok}));

@@ -158,7 +158,7 @@ TEST(CommandLine, ABugExitsWithItsOwnCode) {
     test::TempDir dir;
     const std::string file = dir.write("b.pcb", kBoard);
     const std::string map = dir.write("map.txt", "nets\tA\tC\n");
-    auto r = test::runProgram(LORVANE_CLI_FAULTS, {"rename", file, "--map", map},
+    auto r = test::runProgram(test::cliFaultsCommand(), {"rename", file, "--map", map},
                               {"LORVANE_TEST_BUG=1"});
     EXPECT_EQ(r.exitCode, 70);
     EXPECT_EQ(r.err,

@@ -32,8 +32,8 @@ TEST(ConcurrentSaves, NeverMix) {
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         test::writeFile(path, board("A", "B"));
-        test::CliProcess first(LORVANE_CLI, {"rename", path, "--map", mapA});
-        test::CliProcess second(LORVANE_CLI, {"rename", path, "--map", mapB});
+        test::CliProcess first(test::cliCommand(), {"rename", path, "--map", mapA});
+        test::CliProcess second(test::cliCommand(), {"rename", path, "--map", mapB});
         test::CliResult a = first.finish(), b = second.finish();
         const std::string text = test::readFile(path);
         for (const test::CliResult* r : {&a, &b}) {

@@ -7,14 +7,12 @@
 // settings are those from before, and the same command then goes through.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <optional>
 #include <set>
 
 #include "support/CliFaults.h"
 #include "support/RunCli.h"
+#include "support/StoredSettings.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -35,36 +33,7 @@ const char* const kLibrary =
     "    (originalName \"7400\")\r\n"
     "    (compHeader (numParts 0))\r\n"
     "    (compPin \"1\" (pinName \"A\") (pinEq 0) (pinType Input) )\r\n";
-const char* const kStoredSettings = "[General]\nPostfix=AB\n";
-
-// The settings of every run live in a folder of the test's own: the
-// programs started inherit it. Whatever was set before comes back after.
-class ScopedConfigHome {
-  public:
-    ScopedConfigHome() {
-        if (const char* old = getenv("XDG_CONFIG_HOME"))
-            m_old = old;
-        setenv("XDG_CONFIG_HOME", m_dir.path().string().c_str(), 1);
-    }
-    ~ScopedConfigHome() {
-        if (m_old)
-            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-    std::string file() const { return m_dir.file("Harbenor/Lorvane.conf"); }
-    void store(const std::string& text) {
-        sfs::create_directories(sfs::path(file()).parent_path());
-        test::writeFile(file(), text);
-    }
-    std::string stored() const {
-        return sfs::exists(file()) ? test::readFile(file()) : std::string("<none>");
-    }
-
-  private:
-    test::TempDir m_dir;
-    std::optional<std::string> m_old;
-};
+const char* const kStoredPostfix = "AB";
 
 struct Command {
     const char* name;
@@ -77,8 +46,8 @@ struct Command {
     const char* done;
     // stdout when the write failed: what the command reports before it writes.
     const char* beforeWrite;
-    const char* settingsAfter;  // nullptr: the settings stay as they were
-    bool library;               // the library passes' error texts
+    const char* postfixAfter;  // nullptr: the stored postfix stays as it was
+    bool library;              // the library passes' error texts
 };
 
 void PrintTo(const Command& c, std::ostream* os) {
@@ -164,7 +133,7 @@ const Command kCommands[] = {
      false,
      "File \"FILE\" was rewritten\n",
      "",
-     "[General]\nPostfix=AC\n",
+     "AC",
      true},
 };
 
@@ -179,7 +148,8 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // arguments with the real paths.
 struct CommandRun {
     const Command& c;
-    ScopedConfigHome config;
+    test::StoredSettings config;
+    std::string stored;  // the store as each run starts
     test::TempDir dir;
     std::string file;
     std::string output;  // where the new text goes
@@ -195,7 +165,8 @@ struct CommandRun {
     void reset() {
         sfs::remove_all(file + ".pcb");
         test::writeFile(file, c.input);
-        config.store(kStoredSettings);
+        config.storePostfix(kStoredPostfix);
+        stored = config.snapshot();
     }
     std::string done() const { return replaceAll(c.done, "FILE", file); }
 
@@ -226,7 +197,7 @@ struct CommandRun {
         EXPECT_EQ(r.exitCode, 3);
         EXPECT_EQ(r.err, error);
         EXPECT_EQ(r.out, c.beforeWrite);
-        EXPECT_EQ(config.stored(), kStoredSettings);
+        EXPECT_EQ(config.snapshot(), stored);
     }
     void expectDone() {
         auto r = test::runCli(args);
@@ -239,7 +210,7 @@ struct CommandRun {
         } else {
             EXPECT_FALSE(sfs::exists(file + ".pcb"));
         }
-        EXPECT_EQ(config.stored(), c.settingsAfter ? c.settingsAfter : kStoredSettings);
+        EXPECT_EQ(config.postfix(), c.postfixAfter ? c.postfixAfter : kStoredPostfix);
     }
 };
 
@@ -314,7 +285,7 @@ TEST_P(InPlaceWriteFaults, InputThatIsAFolderOrGone) {
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(sfs::is_directory(run.file));
     EXPECT_FALSE(sfs::exists(run.file + ".pcb"));
-    EXPECT_EQ(run.config.stored(), kStoredSettings);
+    EXPECT_EQ(run.config.snapshot(), run.stored);
 
     sfs::remove(run.file);
     run.reset();

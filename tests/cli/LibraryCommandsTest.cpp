@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "support/RunCli.h"
+#include "support/StoredSettings.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -18,16 +17,6 @@ const char* const kLibrary =
     "(compDef \"U_1\"\r\n"
     "(originalName \"U\")\r\n"
     "(compPin \"1\" (pinEq 0) )\r\n";
-
-// The settings of a run live in a folder of the test's own. An inherited
-// XDG_CONFIG_HOME would come first in the child's environment and win, so
-// it goes.
-struct Config {
-    Config() { unsetenv("XDG_CONFIG_HOME"); }
-    test::TempDir dir;
-    std::vector<std::string> env() const { return {"XDG_CONFIG_HOME=" + dir.path().string()}; }
-    std::string file() const { return dir.file("Harbenor/Lorvane.conf"); }
-};
 
 TEST(CliPinSwap, RewritesOrRefuses) {
     test::TempDir dir;
@@ -55,52 +44,51 @@ TEST(CliPinSwap, RewritesOrRefuses) {
 }
 
 TEST(CliUnique, SharesTheStoredSequence) {
-    Config config;
+    test::StoredSettings config;
     test::TempDir dir;
     std::string lib = dir.write("lib.lia", kLibrary);
     // A value stored before, as the GUI would have left it.
-    sfs::create_directories(sfs::path(config.file()).parent_path());
-    test::writeFile(config.file(), "[General]\nPostfix=AZ\n");
+    config.storePostfix("AZ");
 
-    auto r = runCli({"unique", lib}, config.env());
+    auto r = runCli({"unique", lib});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "File \"" + lib + "\" was rewritten\n");
     EXPECT_NE(test::readFile(lib).find("(originalName \"UBA\")"), std::string::npos);
-    EXPECT_NE(test::readFile(config.file()).find("Postfix=BA"), std::string::npos);
+    EXPECT_EQ(config.postfix(), "BA");
 
-    r = runCli({"unique", lib}, config.env());
+    r = runCli({"unique", lib});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(test::readFile(lib).find("(originalName \"UBABB\")"), std::string::npos);
-    EXPECT_NE(test::readFile(config.file()).find("Postfix=BB"), std::string::npos);
+    EXPECT_EQ(config.postfix(), "BB");
 
     // A postfix given by hand leaves the sequence alone.
-    r = runCli({"unique", "--postfix", "QQ", lib}, config.env());
+    r = runCli({"unique", "--postfix", "QQ", lib});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(test::readFile(lib).find("(originalName \"UBABBQQ\")"), std::string::npos);
-    EXPECT_NE(test::readFile(config.file()).find("Postfix=BB"), std::string::npos);
+    EXPECT_EQ(config.postfix(), "BB");
 }
 
 TEST(CliUnique, RefusalsStoreNothing) {
-    Config config;
+    test::StoredSettings config;
     test::TempDir dir;
     const std::string notPcad = "(compDef \"U\"\r\n(originalName \"U\")\r\n";
     std::string text = dir.write("notes.lia", notPcad);
-    auto r = runCli({"unique", text}, config.env());
+    auto r = runCli({"unique", text});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "It's not PCad ASCII file.\n");
     EXPECT_EQ(test::readFile(text), notPcad);
     EXPECT_FALSE(sfs::exists(text + ".pcb"));
-    EXPECT_FALSE(sfs::exists(config.file()));
+    EXPECT_EQ(config.snapshot(), "<none>");
 
     std::string lib = dir.write("lib.lia", kLibrary);
     for (const char* postfix : {"ab", "A1", "ABC"}) {
-        r = runCli({"unique", "--postfix", postfix, lib}, config.env());
+        r = runCli({"unique", "--postfix", postfix, lib});
         EXPECT_EQ(r.exitCode, 1) << postfix;
         EXPECT_EQ(r.err, "--postfix takes two capital letters A to Z\n");
     }
     EXPECT_EQ(test::readFile(lib), kLibrary);
-    EXPECT_EQ(runCli({"unique", dir.file("gone.lia")}, config.env()).exitCode, 3);
-    EXPECT_FALSE(sfs::exists(config.file()));
+    EXPECT_EQ(runCli({"unique", dir.file("gone.lia")}).exitCode, 3);
+    EXPECT_EQ(config.snapshot(), "<none>");
 }
 
 TEST(CliRepeats, PrintsLineAndNamePerRepeat) {
@@ -129,6 +117,33 @@ TEST(CliRepeats, PrintsLineAndNamePerRepeat) {
     EXPECT_EQ(r.err, "It's not PCad ASCII file\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(runCli({"repeats", dir.file("gone.pcb")}).exitCode, 3);
+}
+
+// Without --codepage the code page is LORVANE_CODEPAGE's, else the
+// system's: on Linux the locale's language, on Windows its ANSI code page,
+// which wine takes from the same locale variables.
+TEST(CliRepeats, DefaultCodePageFollowsTheSystem) {
+    test::TempDir dir;
+    std::string board = dir.write("board.pcb",
+                                  "ACCEL_ASCII\r\n"
+                                  "(pattern (patternRef \"R\") (refDesRef \"\xFF\")\r\n"
+                                  "(pattern (patternRef \"R\") (refDesRef \"\xDF\")\r\n");
+    const std::string repeat = "3\t\xDF\n", none = "No repetitions\n";
+    struct {
+        const char* locale;
+        const char* codepage;
+        const std::string& out;
+    } cases[] = {{"ru_RU.UTF-8", "", repeat},   {"uk_UA.UTF-8", "", repeat},
+                 {"pl_PL.UTF-8", "", none},     {"en_US.UTF-8", "", none},
+                 {"ja_JP.UTF-8", "", none},     {"en_US.UTF-8", "1251", repeat},
+                 {"ru_RU.UTF-8", "1252", none}, {"ru_RU.UTF-8", "437", repeat}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " LORVANE_CODEPAGE=" + c.codepage);
+        auto r = runCli({"repeats", board}, {std::string("LC_ALL=") + c.locale,
+                                             std::string("LORVANE_CODEPAGE=") + c.codepage});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Results that cannot be written: every command that prints results exits 3
 // with a message when stdout is a full disk (/dev/full, a full tmpfs), and
-// says what it did to the file all the same; a reader that closed the pipe
-// ends the command quietly, as it ends any Unix tool, even when the command
-// was started with SIGPIPE ignored.
+// says what it did to the file all the same, however much it printed before;
+// a reader that closed the pipe ends the command quietly, as it ends any Unix
+// tool, even when the command was started with SIGPIPE ignored.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,6 +19,13 @@ const char* const kBoard =
     "(net \"GND\"\r\n"
     "(pattern (patternRef \"P\") (refDesRef \"R1\")\r\n"
     "(pattern (patternRef \"P\") (refDesRef \"R1\")\r\n";
+// So many nets that the renamings fill any buffer of stdout.
+const std::string kLargeBoard = [] {
+    std::string text = "ACCEL_ASCII \"large.pcb\"\r\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "(net \"NET" + std::to_string(100000 + i) + "\"\r\n";
+    return text;
+}();
 const char* const kLibrary =
     "ACCEL_ASCII \"lib.lia\"\r\n"
     "  (compDef \"7400_1\"\r\n"
@@ -33,7 +40,7 @@ struct Printer {
     const char* name;
     std::vector<std::string> args;  // FILE and MAP stand for the paths
     const char* fileName;
-    const char* input;
+    std::string input;
     // The report of a command that changed a file, which must reach the
     // user on stderr when stdout fails; empty for the others.
     std::string report;
@@ -56,6 +63,11 @@ const Printer kPrinters[] = {
      "board.pcb",
      kBoard,
      "File \"board.pcb\"\nwas rewritten.\n"},
+    {"autorenameLarge",
+     {"autorename", "FILE"},
+     "large.pcb",
+     kLargeBoard,
+     "File \"large.pcb\"\nwas rewritten.\n"},
     {"pinswap", {"pinswap", "FILE"}, "lib.lia", kLibrary, "File \"lib.lia\"\nwas rewritten.\n"},
     {"unique",
      {"unique", "FILE", "--postfix", "XY"},
@@ -90,7 +102,7 @@ class Printers : public ::testing::TestWithParam<Printer> {};
 TEST_P(Printers, AFullDiskOnStdoutExitsThree) {
     const Printer& p = GetParam();
     PrinterRun run(p);
-    test::CliResult r = test::CliProcess(LORVANE_CLI, run.args, {}, {"/dev/full"}).finish();
+    test::CliResult r = test::CliProcess(test::cliCommand(), run.args, {}, {"/dev/full"}).finish();
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "Cannot write the results: Disk full.\n" + run.report(p));
     if (!p.report.empty()) {
@@ -108,9 +120,11 @@ TEST_P(Printers, AClosedPipeEndsItQuietly) {
     }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &old);
-    test::CliResult r = test::CliProcess(LORVANE_CLI, run.args, {}, {"", true}).finish();
+    test::CliResult r = test::CliProcess(test::cliCommand(), run.args, {}, {"", true}).finish();
     sigaction(SIGPIPE, &old, nullptr);
-    EXPECT_EQ(r.exitCode, 128 + SIGPIPE);
+    // Windows has no such signal: there the command ends as for any other
+    // failure to write its results, only without a word.
+    EXPECT_EQ(r.exitCode, test::cliIsWindows() ? 3 : 128 + SIGPIPE);
     EXPECT_EQ(r.err, "");
 }
 
@@ -129,7 +143,7 @@ TEST(OutputErrors, AFullFileSystemOnStdoutExitsThree) {
         board += "(net \"NET" + std::to_string(i) + "\"\r\n";
     std::string path = dir.write("board.pcb", board);
     test::CliResult r =
-        test::CliProcess(LORVANE_CLI, {"scan", path}, {}, {disk.file("out")}).finish();
+        test::CliProcess(test::cliCommand(), {"scan", path}, {}, {disk.file("out")}).finish();
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "Cannot write the results: Disk full.\n");
 }

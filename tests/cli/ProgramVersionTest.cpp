@@ -16,18 +16,18 @@ const std::vector<std::string> kNoDisplay = {"QT_QPA_PLATFORM=none",
 
 TEST(ProgramVersion, BothProgramsPrintTheProjectVersion) {
     struct Case {
-        const char* program;
+        test::Command program;
         const char* expected;
     };
     const Case cases[] = {
-        {LORVANE_CLI, "lorvane-cli " LORVANE_VERSION "\n"},
+        {test::cliCommand(), "lorvane-cli " LORVANE_VERSION "\n"},
 #ifdef LORVANE_GUI  // not in a build without Qt
-        {LORVANE_GUI, "lorvane " LORVANE_VERSION "\n"},
+        {test::guiCommand(), "lorvane " LORVANE_VERSION "\n"},
 #endif
     };
     for (const Case& c : cases) {
         auto r = runProgram(c.program, {"--version"}, kNoDisplay);
-        EXPECT_EQ(r.exitCode, 0) << c.program;
+        EXPECT_EQ(r.exitCode, 0) << c.program.back();
         EXPECT_EQ(r.out, c.expected);
         EXPECT_EQ(r.err, "");
     }
@@ -36,7 +36,7 @@ TEST(ProgramVersion, BothProgramsPrintTheProjectVersion) {
 #ifdef LORVANE_GUI
 TEST(ProgramVersion, WindowProgramShowsItsUsage) {
     for (const char* option : {"--help", "-h"}) {
-        auto r = runProgram(LORVANE_GUI, {option}, kNoDisplay);
+        auto r = runProgram(test::guiCommand(), {option}, kNoDisplay);
         EXPECT_EQ(r.exitCode, 0) << option;
         EXPECT_EQ(r.out.rfind("usage: lorvane [FILE]\n", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");

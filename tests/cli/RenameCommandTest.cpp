@@ -53,6 +53,25 @@ TEST(CliRename, SavesAndSavesACopyAsTheWindowDoes) {
     EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
 }
 
+// Paths are UTF-8 from the command line to the file system, so any name
+// works, one no single code page holds included.
+TEST(CliRename, FileNamesOfAnyScript) {
+    test::TempDir dir;
+    std::string map = dir.write("Карта Kühler.txt", "nets\tA\tB\ncomps\tU1\tIC1\n");
+    for (std::string name : {"Плата.pcb", "Kühler.pcb", "Плата Kühler ①.pcb"}) {
+        SCOPED_TRACE(name);
+        std::string file = dir.write(name, kBoard);
+        auto r = runCli({"rename", file, "--map", map, "--copy"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "File \"" + name + ".pcb\"\nwas created.\n");
+        EXPECT_EQ(test::readFile(file + ".pcb"), kRenamed);
+        r = runCli({"rename", file, "--map", map});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "File \"" + name + "\"\nwas rewritten.\n");
+        EXPECT_EQ(test::readFile(file), kRenamed);
+    }
+}
+
 std::string withLf(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
         text.erase(at, 1);
@@ -77,6 +96,44 @@ TEST(CliRename, AnLfBoardStaysLfAndTextAfterCtrlZIsRefused) {
               "lost; nothing was written.\n");
     EXPECT_EQ(test::readFile(file), stray);
     EXPECT_FALSE(std::filesystem::exists(file + ".pcb"));
+}
+
+// A link given as the file stays a link; the file it names gets the text.
+TEST(CliRename, ALinkGivenAsTheFileStaysALink) {
+    test::TempDir dir;
+    std::string map = dir.write("map.txt", "nets\tA\tB\ncomps\tU1\tIC1\n");
+    std::string real = dir.write("real.pcb", kBoard);
+    std::string link = dir.file("link.pcb");
+    std::filesystem::create_symlink("real.pcb", link);
+    auto r = runCli({"rename", link, "--map", map});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "File \"link.pcb\"\nwas rewritten.\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(test::readFile(real), kRenamed);
+    EXPECT_EQ(test::filesIn(dir), 3u);
+}
+
+// On a real full disk the save cannot be completed: the board stays whole,
+// nothing else is left, and the error says the disk is full.
+TEST(CliRename, AFullDiskLeavesTheBoardWhole) {
+    test::SmallFileSystem disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a file system needs root";
+    std::string board = kBoard;
+    for (int i = 0; board.size() < 160 * 1024; ++i)
+        board += "\r\n(net \"N" + std::to_string(i) + "\")";
+    const std::string file = disk.file("b.pcb");
+    test::writeFile(file, board);
+    test::TempDir dir;
+    std::string map = dir.write("map.txt", "nets\tA\tB\n");
+    auto r = runCli({"rename", file, "--map", map});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "The new text of \"b.pcb\" could not be written: Disk full\nFile \"b.pcb\" is "
+              "unchanged.\n");
+    EXPECT_EQ(test::readFile(file), board);
+    EXPECT_EQ(test::filesIn(disk.dir()), 1u);
 }
 
 TEST(CliRename, RefusesBeforeAnythingIsWritten) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <random>
 
 #include "core/Error.h"
@@ -35,9 +36,19 @@ TEST_P(LineRules, MemoryAndFileAgree) {
     EXPECT_EQ(mem.lineEnd(), c.copyEnd);
 
     test::TempDir dir;
-    LineReader file(dir.write("in.txt", c.input));
+    const std::string path = dir.write("in.txt", c.input);
+    LineReader file(path);
     EXPECT_EQ(linesOf(file), c.lines);
     EXPECT_EQ(file.lineEnd(), c.copyEnd);
+    // Blocks this small end between every pair of bytes, inside a CR LF too.
+    for (std::size_t block : {1u, 2u, 3u}) {
+        auto windows = LineReader::fromMemory(c.input, block);
+        EXPECT_EQ(linesOf(windows), c.lines) << block;
+        EXPECT_EQ(windows.lineEnd(), c.copyEnd) << block;
+        LineReader blocks(path, 0, -1, nullptr, block);
+        EXPECT_EQ(linesOf(blocks), c.lines) << block;
+        EXPECT_EQ(blocks.lineEnd(), c.copyEnd) << block;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,6 +186,17 @@ TEST(LineReader, WhatFollowsAStopAtCtrlZ) {
         }
         EXPECT_EQ(r.textAfterCtrlZ(), c.textAfter);
     }
+}
+
+TEST(LineReader, FileThatGrowsAfterOpeningIsReadToItsNewEnd) {
+    // A short file gets a block of about its size; what is appended before
+    // the reading comes in further blocks.
+    test::TempDir dir;
+    const std::string path = dir.write("grow.txt", "a\r\n");
+    LineReader r(path);
+    const std::string more(20000, 'b');
+    { std::ofstream(path, std::ios::binary | std::ios::app) << more << "\r\nc"; }
+    EXPECT_EQ(linesOf(r), (std::vector<std::string>{"a", more, "c"}));
 }
 
 std::vector<std::size_t> quotePositions(const QuoteCursor& q) {

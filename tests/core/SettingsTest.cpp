@@ -70,16 +70,18 @@ TEST(Settings, AWriteKeepsTheRestOfTheFileAndItsMode) {
     const std::string before =
         "; kept by hand\r\n[General]\r\nWidth=3\r\n\r\n[Recent]\r\nPostfix=QQ\r\n";
     std::string file = dir.write("Lorvane.conf", before);
-    sfs::permissions(file,
-                     sfs::perms::owner_read | sfs::perms::owner_write | sfs::perms::group_read);
+    const sfs::perms mode =
+        sfs::perms::owner_read | sfs::perms::owner_write | sfs::perms::group_read;
+    sfs::permissions(file, mode);
     Settings settings(file);
     EXPECT_EQ(settings.readString("Postfix"), std::nullopt);
     settings.writeString("Postfix", "ZZ");
     EXPECT_EQ(
         test::readFile(file),
         "; kept by hand\r\n[General]\r\nWidth=3\r\nPostfix=ZZ\r\n\r\n[Recent]\r\nPostfix=QQ\r\n");
-    EXPECT_EQ(sfs::status(file).permissions(),
-              sfs::perms::owner_read | sfs::perms::owner_write | sfs::perms::group_read);
+#ifndef _WIN32  // where a file has no such mode
+    EXPECT_EQ(sfs::status(file).permissions(), mode);
+#endif
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Lorvane.conf"});
 }
 
@@ -104,7 +106,8 @@ TEST(Settings, AWriteGoesThroughALinkToTheFileItNames) {
     sfs::create_directories(dir.path() / "config");
     std::string real = dir.write("dotfiles/Lorvane.conf", "[General]\nPostfix=AB\n");
     std::string link = dir.file("config/Lorvane.conf");
-    sfs::create_symlink("../dotfiles/Lorvane.conf", link);
+    if (!test::makeSymlink("../dotfiles/Lorvane.conf", link))
+        GTEST_SKIP() << "no symbolic link can be made here";
     Settings settings(link);
     EXPECT_EQ(settings.readString("Postfix"), "AB");
     settings.writeString("Postfix", "AC");

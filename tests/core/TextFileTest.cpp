@@ -201,7 +201,8 @@ TEST(TextFile, WritesThroughALink) {
     test::TempDir dir;
     std::string real = dir.write("real.pcb", "old");
     std::string link = dir.file("link.pcb");
-    std::filesystem::create_symlink(real, link);
+    if (!test::makeSymlink(real, link))
+        GTEST_SKIP() << "no symbolic link can be made here";
     writeTextFile(link, "new", "link.pcb");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(test::readFile(real), "new");

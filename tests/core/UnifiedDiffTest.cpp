@@ -52,6 +52,10 @@ TEST(UnifiedDiff, HunksAreThoseOfDiffU) {
 }
 
 TEST(UnifiedDiff, PatchGivesExactlyTheNewText) {
+#ifdef _WIN32
+    // The diff is the same text on every system; Windows has no patch to apply it.
+    GTEST_SKIP() << "no patch program on Windows";
+#endif
     struct Case {
         const char* what;
         std::string before, after;

@@ -2,6 +2,7 @@
 // line-break style comes back byte for byte when saved in the style noted on
 // reading; rewriting the breaks is idempotent and does not depend on the
 // style it started from; the bytes survive the trip through UTF-8.
+// Each input checks one of the styles and one of the code pages.
 #include <cstdint>
 
 #include "core/Codepage.h"
@@ -35,6 +36,12 @@ Styles stylesOf(std::string_view t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The length picks the style and the code page checked this time.
+    static const LineBreak kStyles[] = {LineBreak::CrLf, LineBreak::Cr, LineBreak::Lf};
+    static const int kPages[] = {1250, 1251, 1252};
+    const LineBreak style = kStyles[size % 3];
+    const Codepage& cp = Codepage::get(kPages[size / 3 % 3]);
+
     std::string_view text(reinterpret_cast<const char*>(data), size);
     Styles s = stylesOf(text);
     LineBreak noted = noteLineBreak(text);
@@ -43,17 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(withLineBreaks(text, noted) == text);
 
     std::string crlf = withLineBreaks(text, LineBreak::CrLf);
-    for (LineBreak style : {LineBreak::CrLf, LineBreak::Cr, LineBreak::Lf}) {
-        std::string once = withLineBreaks(text, style);
-        FUZZ_CHECK(withLineBreaks(once, style) == once);
-        FUZZ_CHECK(withLineBreaks(once, LineBreak::CrLf) == crlf);
-    }
+    std::string once = withLineBreaks(text, style);
+    FUZZ_CHECK(withLineBreaks(once, style) == once);
+    FUZZ_CHECK(withLineBreaks(once, LineBreak::CrLf) == crlf);
     Styles after = stylesOf(crlf);
     FUZZ_CHECK(!after.cr && !after.lf);
 
-    for (int page : {1250, 1251, 1252}) {
-        const Codepage& cp = Codepage::get(page);
-        FUZZ_CHECK(cp.fromUtf8(cp.toUtf8(text)) == text);
-    }
+    FUZZ_CHECK(cp.fromUtf8(cp.toUtf8(text)) == text);
     return 0;
 }

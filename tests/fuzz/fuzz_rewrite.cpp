@@ -8,14 +8,19 @@
 // The fresh name must show up after the first rewrite, at least on the line
 // the scan took the name from.
 //
-// Every rewrite is also what rewriting each line on its own gives.
+// The same rewrite from a file, whole or in byte ranges side by side, gives
+// what the rewrite in memory gives, and refuses a file with text after its
+// Ctrl+Z, naming the line of the mark. Every rewrite is also what rewriting
+// each line on its own gives.
 //
 // The last byte of the input picks the name, the length the code page.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Codepage.h"
+#include "core/Error.h"
 #include "fuzz/FuzzSupport.h"
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
@@ -44,6 +49,30 @@ std::string normalised(std::string_view text) {
             ++i;
     }
     return out;
+}
+
+// The rewrite of the text from a file, whole or in `parts` byte ranges side
+// by side: refused for text after the Ctrl+Z, with the line of the mark, and
+// otherwise `expected`, what the rewrite in memory gave.
+void checkFile(std::string_view text, const Renamings& renamings, std::size_t parts,
+               const std::string& expected) {
+    static const fuzz::ScratchFile scratch("rewrite");
+    const std::string copy = scratch.path() + ".pcb";
+    fuzz::writeFile(scratch.path(), text);
+    std::string refusal;
+    try {
+        TextFileWriter out(copy);
+        rewriteFile(scratch.path(), out.lines(), renamings, parts);
+        out.finish();
+    } catch (const FormatError& e) {
+        refusal = e.what();
+    }
+    if (fuzz::textAfterCtrlZ(text)) {
+        FUZZ_CHECK(refusal == fuzz::ctrlZRefusal(scratch.path(), text));
+    } else {
+        FUZZ_CHECK(refusal.empty());
+        FUZZ_CHECK(fuzz::readFile(copy) == expected);
+    }
 }
 
 std::string lineByLine(std::string_view text, const Renamings& renamings) {
@@ -88,8 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const Entry& e : lists[kRewriteLists[g]].entries())
             names.push_back(Pick{g, &e});
     }
-    if (names.empty())
+    // Ranges side by side cost threads, many times the rest of a run: one
+    // input in 64, by a hash the mutations cannot steer towards them.
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    const std::size_t parts = hash % 64 == 0 ? 2 + hash / 64 % 3 : 1;
+    if (names.empty()) {
+        checkFile(text, Renamings(), parts, plain);
         return 0;
+    }
     const Pick pick = names[data[size - 1] % names.size()];
     const std::string& a = pick.entry->oldName;
 
@@ -116,5 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every spelling of the name in any letter case is that spelling itself.
     if (countOf(upperText, cp.upper(a)) == countOf(text, a))
         FUZZ_CHECK(respelled == plain);
+    checkFile(text, forth, parts, renamed);
     return 0;
 }

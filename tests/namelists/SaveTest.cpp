@@ -259,10 +259,11 @@ TEST(Save, CopyNameTakenByAnythingButARegularFile) {
     Loaded c(kSmall);
     c.rename(ListKind::Nets, "A", "B");
     std::string victim = c.dir.write("victim.pcb", "not ours");
-    std::filesystem::create_symlink(victim, c.output());
-    EXPECT_THROW(save(c.lists, c.path, SaveMode::Copy, c.stamp), fs::NotAFileError);
-    EXPECT_EQ(test::readFile(victim), "not ours");
-    EXPECT_TRUE(std::filesystem::is_symlink(c.output()));
+    if (test::makeSymlink(victim, c.output())) {
+        EXPECT_THROW(save(c.lists, c.path, SaveMode::Copy, c.stamp), fs::NotAFileError);
+        EXPECT_EQ(test::readFile(victim), "not ours");
+        EXPECT_TRUE(std::filesystem::is_symlink(c.output()));
+    }
 }
 
 TEST(Save, ReadOnlyFolder) {

@@ -23,8 +23,8 @@ FaultyCliRun runCliFailingAt(std::size_t failAt, const std::vector<std::string>&
     TempDir dir;
     std::string record = dir.file("ops");
     FaultyCliRun run;
-    run.result = runProgram(LORVANE_CLI_FAULTS, args,
-                            {"LORVANE_TEST_FAULTS=" + std::to_string(failAt) + " " + record});
+    run.result =
+        runCliFaults(args, {"LORVANE_TEST_FAULTS=" + std::to_string(failAt) + " " + record});
     std::string text = readFile(record);
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)

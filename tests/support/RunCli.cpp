@@ -7,13 +7,47 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
 namespace lorvane::test {
 
-CliProcess::CliProcess(const std::string& program, const std::vector<std::string>& args,
+namespace {
+
+Command command(const char* variable, const char* builtIn) {
+    const char* given = std::getenv(variable);
+    if (!given || !*given)
+        return {builtIn};
+    Command words;
+    std::istringstream in(given);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+Command cliCommand() {
+    return command("LORVANE_CLI", LORVANE_CLI);
+}
+
+Command cliFaultsCommand() {
+    return command("LORVANE_CLI_FAULTS", LORVANE_CLI_FAULTS);
+}
+
+#ifdef LORVANE_GUI
+Command guiCommand() {
+    return command("LORVANE_GUI", LORVANE_GUI);
+}
+#endif
+
+bool cliIsWindows() {
+    return cliCommand().back().ends_with(".exe");
+}
+
+CliProcess::CliProcess(const Command& command, const std::vector<std::string>& args,
                        const std::vector<std::string>& env, const Stdout& out)
     : m_dir(std::make_unique<TempDir>()) {
     m_captured = out.path.empty() && !out.closedPipe;
@@ -35,7 +69,7 @@ CliProcess::CliProcess(const std::string& program, const std::vector<std::string
     posix_spawn_file_actions_addopen(&actions, 2, m_errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
 
-    std::vector<std::string> argStore{program};
+    Command argStore = command;
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argStore)
@@ -59,7 +93,7 @@ CliProcess::CliProcess(const std::string& program, const std::vector<std::string
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int rc = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawnp(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
@@ -79,12 +113,20 @@ CliResult CliProcess::finish() {
 }
 
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return runProgram(LORVANE_CLI, args, env);
+    return runProgram(cliCommand(), args, env);
 }
 
-CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+CliResult runCliFaults(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return runProgram(cliFaultsCommand(), args, env);
+}
+
+CliResult runProgram(const Command& command, const std::vector<std::string>& args,
                      const std::vector<std::string>& env) {
-    return CliProcess(program, args, env).finish();
+    return CliProcess(command, args, env).finish();
+}
+
+CliResult runWine(const std::vector<std::string>& args) {
+    return runProgram({"wine"}, args);
 }
 
 }  // namespace lorvane::test

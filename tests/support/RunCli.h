@@ -17,6 +17,22 @@ struct CliResult {
     std::string err;
 };
 
+// The words that start a program, the first one looked up in PATH.
+using Command = std::vector<std::string>;
+
+// The command-line program under test: the one built beside the tests,
+// unless LORVANE_CLI names another command, e.g. "wine
+// build-windows/lorvane-cli.exe" (words split at blanks).
+Command cliCommand();
+// The same for the fault-injecting build, LORVANE_CLI_FAULTS overriding it.
+Command cliFaultsCommand();
+#ifdef LORVANE_GUI
+// The window program, LORVANE_GUI overriding it.
+Command guiCommand();
+#endif
+// Whether the command-line program under test is a Windows build.
+bool cliIsWindows();
+
 // Where a program's standard output goes: a file of the run's own (what
 // was printed comes back in CliResult::out), another path such as
 // /dev/full, or a pipe whose reader has gone.
@@ -28,7 +44,7 @@ struct Stdout {
 // A program started and running until finish() waits for it.
 class CliProcess {
   public:
-    CliProcess(const std::string& program, const std::vector<std::string>& args,
+    CliProcess(const Command& command, const std::vector<std::string>& args,
                const std::vector<std::string>& env = {}, const Stdout& out = {});
     CliResult finish();
 
@@ -41,8 +57,12 @@ class CliProcess {
 
 // Environment entries ("NAME=value") are added to the child's environment.
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
-// The same for another build of the command-line program.
-CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+CliResult runCliFaults(const std::vector<std::string>& args,
+                       const std::vector<std::string>& env = {});
+// The same for another program.
+CliResult runProgram(const Command& command, const std::vector<std::string>& args,
                      const std::vector<std::string>& env = {});
+// A Windows program of wine's own, e.g. {"reg", "query", KEY}.
+CliResult runWine(const std::vector<std::string>& args);
 
 }  // namespace lorvane::test

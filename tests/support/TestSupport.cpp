@@ -71,6 +71,26 @@ void SmallFileSystem::fill() {
     }
 }
 
+bool makeSymlink(const std::string& target, const std::string& link) {
+    std::error_code ec;
+    fsys::create_symlink(target, link, ec);
+    return !ec;
+}
+
+void putFolderInPlaceOf(const std::string& path) {
+#ifdef _WIN32
+    // Windows keeps the name of a removed file for as long as a program holds
+    // it open: the file is moved out of the way and removed there.
+    fsys::path gone =
+        fsys::temp_directory_path() / ("lorvane-gone-" + std::to_string(std::random_device{}()));
+    fsys::rename(path, gone);
+    fsys::remove(gone);
+#else
+    fsys::remove(path);
+#endif
+    fsys::create_directory(path);
+}
+
 std::size_t filesIn(const TempDir& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
                                                   std::filesystem::directory_iterator()));

@@ -71,6 +71,13 @@ class SmallFileSystem {
     bool m_mounted = false;
 };
 
+// Makes a symbolic link; false where the system's library cannot (mingw's
+// has none), and the caller skips what needs one.
+bool makeSymlink(const std::string& target, const std::string& link);
+// Puts a folder where the file `path` was, as another program might while
+// this one holds the file open.
+void putFolderInPlaceOf(const std::string& path);
+
 // How many names the folder holds: what a pass leaves behind shows here.
 std::size_t filesIn(const TempDir& dir);
 std::string readFile(const std::string& path);

@@ -141,11 +141,12 @@ TEST(TangoConversion, IoErrors) {
     EXPECT_EQ(ioErrorOf([&] { convertTangoFile(input, input + ".net"); }),
               "\"" + input + ".net\" is a folder, not a regular file");
     std::string victim = dir.write("victim", "kept");
-    std::filesystem::create_symlink(victim, dir.file("c.net.net"));
-    std::string linked = dir.write("c.net", "[\r\nr\r\n");
-    EXPECT_EQ(ioErrorOf([&] { convertTangoFile(linked, linked + ".net"); }),
-              "\"" + linked + ".net\" is a link, not a regular file");
-    EXPECT_EQ(test::readFile(victim), "kept");
+    if (test::makeSymlink(victim, dir.file("c.net.net"))) {
+        std::string linked = dir.write("c.net", "[\r\nr\r\n");
+        EXPECT_EQ(ioErrorOf([&] { convertTangoFile(linked, linked + ".net"); }),
+                  "\"" + linked + ".net\" is a link, not a regular file");
+        EXPECT_EQ(test::readFile(victim), "kept");
+    }
 
     // A failed write ends the pass; the output stays on disk.
     std::string other = dir.write("b.net", "[\r\nr\r\n");
@@ -168,7 +169,8 @@ TEST(TangoConversion, BadInputNeverFails) {
     convertTangoFile(bin, bin + ".net");
     EXPECT_EQ(test::readFile(bin), binary);
 
-    std::string nul = dir.write("nul.net", std::string("[\r\nr\0\r\nd\0p\r\n", 12));
+    // Not "nul.net": NUL is a device name on Windows, whatever the extension.
+    std::string nul = dir.write("zeros.net", std::string("[\r\nr\0\r\nd\0p\r\n", 12));
     convertTangoFile(nul, nul + ".net");
     EXPECT_EQ(test::readFile(nul + ".net"), std::string("[\r\nr\0\r\nD\0P\r\n", 12));
 

@@ -159,10 +159,8 @@ TEST(UniqueNames, FailedReplaceOrWriteKeepsTheInputAndStoresNothing) {
     // The file turns into a folder just before the replace.
     {
         test::ScopedFaultHook fault([&](fs::Op op) {
-            if (op == fs::Op::Replace) {
-                sfs::remove(path);
-                sfs::create_directory(path);
-            }
+            if (op == fs::Op::Replace)
+                test::putFolderInPlaceOf(path);
             return false;
         });
         try {
