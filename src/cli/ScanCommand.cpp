@@ -1,6 +1,7 @@
 // lorvane-cli scan FILE [--format tsv|json]: the entries of the seven lists
 // as the GUI shows them right after start.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -46,14 +47,21 @@ Exit runScan(const std::string& file, const Options& options) {
     ScanOutcome outcome = scanFileInOrder(
         file, 2,
         [](std::string& out, ListKind kind, std::string_view name, int line) {
-            out += listId(kind);
-            out += '\t';
+            // One growth of the text per entry, not one per field: this runs
+            // for every name of the board.
+            const std::string_view id = listId(kind);
             char digits[16];
             auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-            out.append(digits, end);
-            out += '\t';
-            out += name;
-            out += '\n';
+            const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+            const std::size_t at = out.size();
+            out.resize(at + id.size() + number.size() + name.size() + 3);
+            char* p = out.data() + at;
+            p = std::copy(id.begin(), id.end(), p);
+            *p++ = '\t';
+            p = std::copy(number.begin(), number.end(), p);
+            *p++ = '\t';
+            p = std::copy(name.begin(), name.end(), p);
+            *p = '\n';
         },
         [](std::string_view bytes) { writeResults(bytes); });
     if (!outcome.markerFound) {

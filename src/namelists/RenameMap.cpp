@@ -11,6 +11,7 @@
 #include "namelists/Editing.h"
 #include "namelists/LoadedDesign.h"
 #include "namelists/NameRules.h"
+#include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
 #include "namelists/SortOrder.h"
 
@@ -122,6 +123,44 @@ MapSaveOutcome stageThroughLists(const std::string& path, const RenameMap& map, 
     return outcome;
 }
 
+// The save of a copy whose declarations are found by the rewrite's own
+// read of the file: a copy needs no stamp of what was read, so the file is
+// read once. Throws NotPcad or Missing where the lists may refuse the map,
+// and whatever the save throws; nothing is then staged.
+void stageCopyInOnePass(const std::string& path, const RenameMap& map, const Renamings& renamings,
+                        std::optional<StagedSave>& staged) {
+    // Per item, whether the file declares its old name. A declaration
+    // after a Ctrl+Z that ended the input is text after the mark, which the
+    // rewrite refuses: what it lets through was all input.
+    std::vector<std::atomic<bool>> declared(map.items.size());
+    for (auto& d : declared)
+        d.store(false, std::memory_order_relaxed);
+    RewriteWatch watch;
+    watch.keywords = declarationKeywords();
+    watch.firstLine = [](std::string_view line) {
+        if (line.find("ACCEL_ASCII") == std::string_view::npos)
+            throw NotPcad{};
+    };
+    watch.line = [&](std::string_view line, const QuoteCursor& quotes) {
+        ListKind list;
+        std::string_view name;
+        if (!declarationIn(line, quotes, list, name))
+            return;
+        const std::uint32_t i = map.firstItems[listIndex(list)].find(name);
+        if (i == NameIndex::kNone)
+            return;
+        declared[i].store(true, std::memory_order_relaxed);
+    };
+    auto verdict = [&]() -> ContentStamp {
+        for (const RenameMap::Item& item : map.items) {
+            if (!declared[item.first].load(std::memory_order_relaxed))
+                throw Missing{0};
+        }
+        return {};
+    };
+    staged.emplace(renamings, path, SaveMode::Copy, LoadedContent{std::nullopt, verdict}, &watch);
+}
+
 }  // namespace
 
 MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveMode mode,
@@ -134,6 +173,45 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
             return stageThroughLists(path, map, mode, staged);
     }
+    // One renaming for all old names equal but for letter case: the
+    // first such entry's in the list's order (old name, then line),
+    // which needs the lines when the map gives two such names.
+    std::array<std::vector<std::uint32_t>, kRewriteGroups> changed;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int g = rewriteGroup(items[i].list);
+        if (g >= 0 && items[i].first == i && changes(items[i]))
+            changed[static_cast<std::size_t>(g)].push_back(static_cast<std::uint32_t>(i));
+    }
+    // In the map's order first: a renaming the table already has for a
+    // name equal but for case tells that the order matters after all.
+    auto renamingsOf = [&] {
+        Renamings renamings;
+        bool clash = false;
+        for (int g = 0; g < kRewriteGroups; ++g) {
+            const auto& group = changed[static_cast<std::size_t>(g)];
+            renamings.reserve(g, group.size());
+            for (std::uint32_t i : group)
+                clash = !renamings.add(g, items[i].oldName, items[i].newName) || clash;
+        }
+        return std::pair{std::move(renamings), clash};
+    };
+    auto [renamings, needLines] = renamingsOf();
+    // Where the one pass refuses or fails, the file is read for its
+    // declarations on its own after all: a refusal is told as that read
+    // tells it, and the lists' refusals come before the save's failure.
+    std::exception_ptr failed;
+    if (mode == SaveMode::Copy && !needLines) {
+        try {
+            stageCopyInOnePass(path, map, renamings, staged);
+            return {};
+        } catch (const NotPcad&) {
+        } catch (const Missing&) {
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        staged.reset();
+    }
+
     // Each old name stands for the first item that gives it, per list (the
     // map's firstItems); where each such item's old name is first declared:
     // part and line.
@@ -143,8 +221,10 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
         d.store(kNowhere, std::memory_order_relaxed);
     std::vector<int> partLines;
     std::future<ScanOutcome> scanned = std::async(std::launch::async, [&] {
+        // A copy is made from the file as it is now, whatever it held when
+        // read: only a replace compares the stamps, and only it pays for one.
         return scanDeclarations(
-            path, true,
+            path, mode == SaveMode::Replace,
             [&](std::size_t part, ListKind list, std::string_view name, int line) {
                 std::uint32_t i = map.firstItems[listIndex(list)].find(name);
                 if (i == NameIndex::kNone)
@@ -179,7 +259,7 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
             if (at == kNowhere || (at >> 32) >= partLines.size())
                 throw Missing{i};
         }
-        return *verdict->content;
+        return verdict->content ? *verdict->content : ContentStamp{};
     };
     auto lineOf = [&](std::uint32_t i) {
         const std::uint64_t at = declared[i].load();
@@ -188,29 +268,8 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
 
     MapSaveOutcome outcome;
     try {
-        // One renaming for all old names equal but for letter case: the
-        // first such entry's in the list's order (old name, then line),
-        // which needs the lines when the map gives two such names.
-        std::array<std::vector<std::uint32_t>, kRewriteGroups> changed;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const int g = rewriteGroup(items[i].list);
-            if (g >= 0 && items[i].first == i && changes(items[i]))
-                changed[static_cast<std::size_t>(g)].push_back(static_cast<std::uint32_t>(i));
-        }
-        // In the map's order first: a renaming the table already has for a
-        // name equal but for case tells that the order matters after all.
-        auto renamingsOf = [&] {
-            Renamings renamings;
-            bool clash = false;
-            for (int g = 0; g < kRewriteGroups; ++g) {
-                const auto& group = changed[static_cast<std::size_t>(g)];
-                renamings.reserve(g, group.size());
-                for (std::uint32_t i : group)
-                    clash = !renamings.add(g, items[i].oldName, items[i].newName) || clash;
-            }
-            return std::pair{std::move(renamings), clash};
-        };
-        auto [renamings, needLines] = renamingsOf();
+        if (failed)
+            std::rethrow_exception(failed);
         // A file that is one long line is held whole by the reading for
         // the declarations and again by the rewrite: not both at once.
         if (needLines || startsWithLongLine(path))

@@ -51,10 +51,10 @@ struct MapSaveOutcome {
 
 // The save of `path` with the map's renamings up to its staged text (see
 // StagedSave). The file is read for its declarations while its new text is
-// already being written; the text is synced only once they are known to
-// allow it. When nothing refused the save, `staged` holds the text, to be
-// put in place by its commit(). Throws as StagedSave does, an error reading
-// the file first.
+// already being written (for a copy, mostly by the rewrite itself); the
+// text is synced only once they are known to allow it. When nothing
+// refused the save, `staged` holds the text, to be put in place by its
+// commit(). Throws as StagedSave does, an error reading the file first.
 MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveMode mode,
                             std::optional<StagedSave>& staged);
 // stageWithMap(), then the commit at once.

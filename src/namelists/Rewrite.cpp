@@ -26,11 +26,17 @@ const std::array<KeywordSet, kRewriteGroups>& groupKeywords() {
 }
 
 // Rewrites the reader's next line into `out`, ended as the input's first
-// line end says; false when the input is over.
-bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, LongText& scratch) {
+// line end says, and shows it to `watch` as the first line; false when the
+// input is over.
+bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, LongText& scratch,
+                 const RewriteWatch* watch) {
     std::string_view line;
     if (!in.next(line))
         return false;
+    if (watch) {
+        watch->firstLine(line);
+        watch->line(line, in.quotes());
+    }
     // A line gathered from several blocks is changed where the reader holds
     // it: a long line is not copied once more.
     LongText* gathered = in.gatheredLine();
@@ -39,9 +45,9 @@ bool rewriteNext(LineReader& in, LineWriter& out, const Renamings& renamings, Lo
     return true;
 }
 
-// The keywords of the groups that have renamings: a line without any of
-// them is written as it stands.
-KeywordSet wantedKeywords(const Renamings& renamings) {
+// The keywords of the groups that have renamings, and those of the watch:
+// a line without any of them is written as it stands.
+KeywordSet wantedKeywords(const Renamings& renamings, const RewriteWatch* watch = nullptr) {
     std::vector<std::string_view> wanted;
     for (int g = 0; g < kRewriteGroups; ++g) {
         if (renamings.empty(g))
@@ -50,17 +56,24 @@ KeywordSet wantedKeywords(const Renamings& renamings) {
         for (int k = 0; k < group.size(); ++k)
             wanted.push_back(group.keyword(k));
     }
+    if (watch) {
+        for (std::string_view k : watch->keywords) {
+            if (std::find(wanted.begin(), wanted.end(), k) == wanted.end())
+                wanted.push_back(k);
+        }
+    }
     return KeywordSet(std::move(wanted));
 }
 
 // Appends the reader's lines, rewritten, to `out`, each ended by `lineEnd`
-// or, without it, as the input's first line end says. The lines come a block
-// at a time; those that hold no wanted keyword, or that the renamings leave
-// as they are, are copied with the lines around them.
+// or, without it, as the input's first line end says; they are shown to
+// `watch`. The lines come a block at a time; those that hold no wanted
+// keyword, or that the renamings leave as they are, are copied with the
+// lines around them.
 template <typename Text>
 void rewriteRuns(LineReader& in, Text& out, std::optional<LineEnd> lineEnd,
                  const Renamings& renamings, const KeywordSet& wanted, LongText& scratch,
-                 const std::function<void(Text&)>& runDone = {}) {
+                 const RewriteWatch* watch, const std::function<void(Text&)>& runDone = {}) {
     LineRun run;
     while (in.nextRun(run)) {
         const LineEnd end = lineEnd ? *lineEnd : in.lineEnd();
@@ -69,6 +82,8 @@ void rewriteRuns(LineReader& in, Text& out, std::optional<LineEnd> lineEnd,
         if (LongText* gathered = in.gatheredLine()) {
             // A long line is changed where the reader holds it, not copied
             // once more.
+            if (watch)
+                watch->line(text, run.quotes());
             out += rewriteLine(text, run.quotes(), renamings, *gathered);
             out += ending;
         } else {
@@ -77,8 +92,11 @@ void rewriteRuns(LineReader& in, Text& out, std::optional<LineEnd> lineEnd,
             for (std::size_t at = wanted.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
                 const std::size_t start = run.lineStart(at), stop = run.lineEnd(at);
                 const std::string_view line = text.substr(start, stop - start);
+                const QuoteCursor lineQuotes = run.quotes(start, stop);
+                if (watch)
+                    watch->line(line, lineQuotes);
                 const std::string_view rewritten =
-                    rewriteLine(line, run.quotes(start, stop), renamings, scratch);
+                    rewriteLine(line, lineQuotes, renamings, scratch);
                 if (rewritten.data() != line.data()) {
                     run.copyLines(out, copied, start, end);
                     out += rewritten;
@@ -92,6 +110,18 @@ void rewriteRuns(LineReader& in, Text& out, std::optional<LineEnd> lineEnd,
         if (runDone)
             runDone(out);
     }
+}
+
+// The reader's lines from here on, rewritten into `out` a block at a time.
+void rewriteRest(LineReader& in, LineWriter& out, const Renamings& renamings,
+                 const RewriteWatch* watch) {
+    LongText scratch;
+    std::string buffer;
+    rewriteRuns<std::string>(in, buffer, std::nullopt, renamings, wantedKeywords(renamings, watch),
+                             scratch, watch, [&](std::string& text) {
+                                 out.write(text);
+                                 text.clear();
+                             });
 }
 
 // A large file is cut into pieces of about a megabyte, each being the lines
@@ -121,13 +151,14 @@ struct Piece {
 
 // The piece of the lines that start in [from, to), `to` < 0 meaning the end.
 void rewritePiece(const std::string& path, long long from, long long to, LineEnd end,
-                  const Renamings& renamings, const KeywordSet& wanted, Piece& piece) {
+                  const Renamings& renamings, const KeywordSet& wanted, const RewriteWatch* watch,
+                  Piece& piece) {
     if (to >= 0 && from >= to)
         return;
     LineReader reader(path, from, to);
     LongText scratch;
     piece.text.reserve(static_cast<std::size_t>(to > from ? to - from : kPieceBytes) + 4096);
-    rewriteRuns(reader, piece.text, end, renamings, wanted, scratch);
+    rewriteRuns(reader, piece.text, end, renamings, wanted, scratch, watch);
     piece.ctrlZ = reader.stoppedAtCtrlZ();
     piece.textAfterCtrlZ = reader.textAfterCtrlZ();
 }
@@ -135,11 +166,12 @@ void rewritePiece(const std::string& path, long long from, long long to, LineEnd
 // The lines from byte `rest` on, which starts a line, in the pieces of
 // `count` equal byte ranges of the file that hold them.
 void rewriteInPieces(const std::string& path, long long rest, long long size, std::size_t count,
-                     LineEnd end, LineWriter& out, const Renamings& renamings) {
-    const KeywordSet wanted = wantedKeywords(renamings);
+                     LineEnd end, LineWriter& out, const Renamings& renamings,
+                     const RewriteWatch* watch) {
+    const KeywordSet wanted = wantedKeywords(renamings, watch);
     auto rewriteOne = [&](std::size_t k, Piece& piece) {
         rewritePiece(path, std::max(rest, partStart(size, k, count)), partStart(size, k + 1, count),
-                     end, renamings, wanted, piece);
+                     end, renamings, wanted, watch, piece);
     };
     // Writes a finished piece; false when the input ended in it.
     auto write = [&](const Piece& piece) {
@@ -209,17 +241,11 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
 }
 
 void rewrite(LineReader& in, LineWriter& out, const Renamings& renamings) {
-    LongText scratch;
-    std::string buffer;
-    rewriteRuns<std::string>(in, buffer, std::nullopt, renamings, wantedKeywords(renamings),
-                             scratch, [&](std::string& text) {
-                                 out.write(text);
-                                 text.clear();
-                             });
+    rewriteRest(in, out, renamings, nullptr);
 }
 
 void rewriteFile(const std::string& path, LineWriter& out, const Renamings& renamings,
-                 std::size_t parts) {
+                 std::size_t parts, const RewriteWatch* watch) {
     long long size, rest;
     LineEnd end;
     {
@@ -229,24 +255,24 @@ void rewriteFile(const std::string& path, LineWriter& out, const Renamings& rena
         LineReader reader(path);
         size = reader.size();
         LongText scratch;
-        rest = rewriteNext(reader, out, renamings, scratch) ? reader.nextLineStart() : -1;
+        rest = rewriteNext(reader, out, renamings, scratch, watch) ? reader.nextLineStart() : -1;
         if (parts == 0 && workerThreads() > 1)
             parts = static_cast<std::size_t>(std::min(size / kPieceBytes, kMaxPieces));
         if (rest < 0 || parts < 2 || size <= 0) {
-            rewrite(reader, out, renamings);
+            rewriteRest(reader, out, renamings, watch);
             refuseTextAfterCtrlZ(reader, path);
             return;
         }
         end = reader.lineEnd();
     }
-    rewriteInPieces(path, rest, size, parts, end, out, renamings);
+    rewriteInPieces(path, rest, size, parts, end, out, renamings, watch);
 }
 
 std::string rewriteText(std::string_view input, const Renamings& renamings) {
     LineReader in = LineReader::fromMemory(input);
     std::string out;
     LongText scratch;
-    rewriteRuns(in, out, std::nullopt, renamings, wantedKeywords(renamings), scratch);
+    rewriteRuns(in, out, std::nullopt, renamings, wantedKeywords(renamings), scratch, nullptr);
     return out;
 }
 

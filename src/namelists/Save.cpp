@@ -64,7 +64,7 @@ std::optional<SaveOutcome> prepareSave(const NameLists& lists) {
 // Locked from here until the new text is in place: no other save can come
 // between the check and the replace.
 StagedSave::StagedSave(const Renamings& renamings, const std::string& path, SaveMode mode,
-                       const LoadedContent& loaded)
+                       const LoadedContent& loaded, const RewriteWatch* watch)
     : m_path(path), m_mode(mode), m_source(path, {.followLinks = true, .mayBeMissing = true}) {
     if (!m_source.exists()) {
         if (!loaded.given())
@@ -104,7 +104,7 @@ StagedSave::StagedSave(const Renamings& renamings, const std::string& path, Save
     };
     auto write = [&](fs::OutputFile& out) {
         LineWriter lines(out);
-        rewriteFile(m_source.path(), lines, renamings);
+        rewriteFile(m_source.path(), lines, renamings, 0, watch);
         lines.flush();
     };
     const std::string unchanged = "File " + quoted(path) + " is unchanged";

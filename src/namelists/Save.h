@@ -16,6 +16,8 @@
 
 namespace lorvane {
 
+struct RewriteWatch;
+
 // The first entry with an empty new name, lists that Save writes in tab
 // order.
 struct EmptyName {
@@ -79,9 +81,11 @@ class StagedSave {
     // one whose content is no longer the loaded one, and a read-only file. A
     // copy is made from the file as it is now, renamed by names.
     // Throws IoError with the user's text when anything fails, and whatever
-    // `loaded.await` throws; `path` is then unchanged.
+    // `loaded.await` throws; `path` is then unchanged. The rewrite shows its
+    // lines to `watch` (see RewriteWatch); what that throws ends the save
+    // in the same way.
     StagedSave(const Renamings& renamings, const std::string& path, SaveMode mode,
-               const LoadedContent& loaded);
+               const LoadedContent& loaded, const RewriteWatch* watch = nullptr);
     // The same with the renamings of `lists` (the entries of the five
     // written lists whose new name differs from the old).
     StagedSave(const NameLists& lists, const std::string& path, SaveMode mode,

@@ -37,6 +37,27 @@ ListKind scanKeywordList(int index) {
     return kTargets[index];
 }
 
+std::vector<std::string_view> declarationKeywords() {
+    std::vector<std::string_view> keywords;
+    for (int k = 0; k < scanKeywords().size(); ++k)
+        keywords.push_back(scanKeywords().keyword(k));
+    return keywords;
+}
+
+bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
+                   std::string_view& name) {
+    const KeywordSet::Match m = scanKeywords().find(line, quotes);
+    if (!m.found())
+        return false;
+    const std::size_t close = quotes.next(m.nameStart);
+    // A name without its closing quote has no end: such a line declares nothing.
+    if (close == std::string_view::npos)
+        return false;
+    list = kTargets[m.index];
+    name = line.substr(m.nameStart, close - m.nameStart);
+    return true;
+}
+
 namespace {
 
 // Scans the reader's lines, handing each declaration to
@@ -64,12 +85,10 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
             lines += run.lineEndsIn(counted, start);
             counted = start;
             const std::string_view line = text.substr(start, end - start);
-            const QuoteCursor lineQuotes = run.quotes(start, end);
-            const KeywordSet::Match m = keywords.find(line, lineQuotes);
-            const std::size_t close = lineQuotes.next(m.nameStart);
-            // A name without its closing quote has no end: such a line declares nothing.
-            if (close != std::string_view::npos)
-                found(kTargets[m.index], line.substr(m.nameStart, close - m.nameStart), lines + 1);
+            ListKind list;
+            std::string_view name;
+            if (declarationIn(line, run.quotes(start, end), list, name))
+                found(list, name, lines + 1);
             at = keywords.nextEnd(text, quotes, end);
         }
         outcome.lines += run.lines();
@@ -154,40 +173,84 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
 // What the parts found, kept until the lists are made from it: each part
 // holds its names in one string and, per list, where each name lies.
 struct Findings {
-    // Packed: a big board's lists hold millions of these.
-#pragma pack(push, 4)
+    // Twelve bytes: a big board's lists hold millions of these, and they are
+    // most of what a scan holds.
     struct Name {
-        std::uint64_t prefix;  // prefixKey of the name
         std::uint32_t offset;
         std::uint32_t length;
-        int line;  // absolute once the parts are scanned
+        int line;  // counted from 1 at the part's first line
     };
-#pragma pack(pop)
     struct Part {
         std::string names;
         std::array<std::vector<Name>, kListCount> lists;
         std::string_view name(const Name& n) const { return {names.data() + n.offset, n.length}; }
     };
     std::vector<Part> parts;
+    std::vector<int> partLines;  // the lines before each part
+    int line(std::size_t part, const Name& n) const { return partLines[part] + n.line; }
 };
 
 // The order of a list by `key`: by name as the key says (0: none), equal
-// names by line.
-bool before(const Findings::Part& pa, const Findings::Name& a, const Findings::Part& pb,
-            const Findings::Name& b, int key) {
+// names by line, which in parts `ka` and `kb` (file order) is the order of
+// the parts and then of the lines within.
+bool before(const Findings::Part& pa, std::size_t ka, const Findings::Name& a,
+            const Findings::Part& pb, std::size_t kb, const Findings::Name& b, int key) {
     if (key != 0) {
-        if (a.prefix != b.prefix)
-            return (a.prefix < b.prefix) == (key > 0);
         int r = compareNames(pa.name(a), pb.name(b));
         if (r != 0)
             return (r < 0) == (key > 0);
     }
-    return a.line < b.line;
+    return ka != kb ? ka < kb : a.line < b.line;
 }
 
-// Scans the file into `found`, with absolute line numbers, each part's
-// names of a list ordered by keys[list] (0: file order), the parts after
-// the last that counts dropped.
+// Puts a part's names of each list in the order of keys[list] (0: file
+// order), and its string of names in the order of the lists, so that the
+// merge reads each run's names front to back. The names' prefix keys are
+// only held while the part is sorted: most names are told apart by them
+// without a look at the names.
+void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
+    struct Sorted {
+        std::uint64_t prefix;  // reversed for a descending key
+        std::uint32_t index;
+    };
+    std::string names;
+    names.reserve(part.names.size());
+    std::vector<Sorted> order;
+    std::vector<Findings::Name> sorted;
+    for (std::size_t l = 0; l < kAllLists.size(); ++l) {
+        auto& list = part.lists[l];
+        const int key = keys[l];
+        order.resize(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::uint64_t p = key == 0 ? 0 : prefixKey(part.name(list[i]));
+            order[i] = {key < 0 ? ~p : p, static_cast<std::uint32_t>(i)};
+        }
+        // The names were found in file order: equal ones keep it.
+        if (key != 0) {
+            std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
+                if (a.prefix != b.prefix)
+                    return a.prefix < b.prefix;
+                int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
+                if (r != 0)
+                    return (r < 0) == (key > 0);
+                return a.index < b.index;
+            });
+        }
+        sorted.clear();
+        sorted.reserve(list.size());
+        for (const Sorted& o : order) {
+            const Findings::Name& n = list[o.index];
+            sorted.push_back({static_cast<std::uint32_t>(names.size()), n.length, n.line});
+            names.append(part.name(n));
+        }
+        list.swap(sorted);
+        list.shrink_to_fit();
+    }
+    part.names.swap(names);
+}
+
+// Scans the file into `found`, each part's names of a list ordered by
+// keys[list] (0: file order), the parts after the last that counts dropped.
 ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
                       const std::array<int, kListCount>& keys, Findings& found,
                       std::exception_ptr& error) {
@@ -198,7 +261,6 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
     }
     const std::size_t count = partCount(size, parts);
     found.parts.assign(count, {});
-    std::vector<int> partLines;
     ScanOutcome outcome = scanParts(
         path, size, count, workerThreads(), stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
@@ -206,35 +268,12 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
             if (part.names.size() + name.size() > UINT32_MAX)
                 throw FormatError("File \"" + fileNamePart(path) +
                                   "\" holds names too long to list");
-            part.lists[listIndex(list)].push_back({prefixKey(name),
-                                                   static_cast<std::uint32_t>(part.names.size()),
+            part.lists[listIndex(list)].push_back({static_cast<std::uint32_t>(part.names.size()),
                                                    static_cast<std::uint32_t>(name.size()), line});
             part.names.append(name);
         },
-        [&](std::size_t k) {
-            // Each part puts its names in order on its own, and gives back
-            // the room its arrays grew into, while the others are read.
-            Findings::Part& part = found.parts[k];
-            for (std::size_t l = 0; l < kAllLists.size(); ++l) {
-                auto& names = part.lists[l];
-                names.shrink_to_fit();
-                if (keys[l] != 0) {
-                    std::sort(names.begin(), names.end(),
-                              [&](const Findings::Name& a, const Findings::Name& b) {
-                                  return before(part, a, part, b, keys[l]);
-                              });
-                }
-            }
-            part.names.shrink_to_fit();
-        },
-        partLines, error);
-    found.parts.resize(partLines.size());
-    forEachInParallel(found.parts.size(), workerThreads(), [&](std::size_t k) {
-        for (auto& names : found.parts[k].lists) {
-            for (Findings::Name& n : names)
-                n.line += partLines[k];
-        }
-    });
+        [&](std::size_t k) { sortPart(found.parts[k], keys); }, found.partLines, error);
+    found.parts.resize(found.partLines.size());
     return outcome;
 }
 
@@ -310,12 +349,12 @@ class MergedList {
             Cursor& top = heap.front();
             const Findings::Part& part = m_found.parts[top.run];
             const Findings::Name& n = part.lists[m_list][top.at];
-            visit(part.name(n), n.line);
+            visit(part.name(n), m_found.line(top.run, n));
             if (heap.size() == 1) {
                 // The last run left goes on in its own order.
                 for (std::size_t i = top.at + 1; i < top.end; ++i) {
                     const Findings::Name& m = part.lists[m_list][i];
-                    visit(part.name(m), m.line);
+                    visit(part.name(m), m_found.line(top.run, m));
                 }
                 return;
             }
@@ -338,7 +377,7 @@ class MergedList {
     }
     // The order of the list: by name as the key says, equal names by line.
     bool less(const Ref& a, const Ref& b) const {
-        return before(m_found.parts[a.run], run(a.run)[a.at], m_found.parts[b.run],
+        return before(m_found.parts[a.run], a.run, run(a.run)[a.at], m_found.parts[b.run], b.run,
                       run(b.run)[b.at], m_key);
     }
 

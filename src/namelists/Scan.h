@@ -62,6 +62,13 @@ using DeclarationSink =
 ScanOutcome scanDeclarations(const std::string& path, bool stamp, const DeclarationSink& found,
                              std::vector<int>& partLines);
 
+// The declaration `line` makes, as the scan finds it, with the quotes of
+// the line: false when it makes none.
+bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
+                   std::string_view& name);
+// The keywords of the lines that may declare a name.
+std::vector<std::string_view> declarationKeywords();
+
 // The scan's keywords in the order they are tried, and the list of each.
 ListKind scanKeywordList(int index);
 extern const char* const kNotPcadAscii;  // "It's not PCad ASCII file"

@@ -103,6 +103,50 @@ TEST(RenameMap, SavesWhatTheListsWouldSave) {
     EXPECT_GT(missing, 0);  // the refusal was tried too
 }
 
+TEST(RenameMap, AnEndOfFileMarkEndsTheDeclarationsAsItEndsTheLists) {
+    // The mark with text after it (refused unless a name is missing
+    // first) and with only line ends after it, in a small board and in the
+    // middle of one read in parts; B is declared only after the mark.
+    test::TempDir dir;
+    std::string filler;
+    while (filler.size() < (3u << 20))
+        filler += "(pad (netNameRef \"A\"))\r\n";
+    for (const std::string& before : {std::string(), filler}) {
+        for (const char* after : {"\x1A(net \"B\")\r\n"
+                                  "(net \"A\")\r\n",
+                                  "\x1A\r\n\x1A"}) {
+            const std::string board =
+                "ACCEL_ASCII\r\n(net \"A\")\r\n" + before + after + (before.empty() ? "" : filler);
+            for (const char* mapText :
+                 {"nets\tA\tC\n", "nets\tB\tC\n", "nets\tA\tC\nnets\tB\tD\n"}) {
+                for (SaveMode mode : {SaveMode::Copy, SaveMode::Replace}) {
+                    SCOPED_TRACE(std::to_string(before.size()) + " " + after + " " + mapText);
+                    const std::string path = dir.write("b.pcb", board);
+                    std::filesystem::remove(path + ".pcb");
+                    const RenameMap map = mapOf(mapText);
+                    auto outcomeOf = [&](auto save) {
+                        std::string told;
+                        try {
+                            MapSaveOutcome o = save();
+                            told = o.missing ? "missing " + std::to_string(*o.missing)
+                                             : o.save.message.text;
+                        } catch (const std::exception& e) {
+                            told = std::string("thrown: ") + e.what();
+                        }
+                        told += "\n" + contentOf(path) + "\n" + contentOf(path + ".pcb");
+                        dir.write("b.pcb", board);
+                        std::filesystem::remove(path + ".pcb");
+                        return told;
+                    };
+                    const std::string expected =
+                        outcomeOf([&] { return throughLists(path, map, mode); });
+                    EXPECT_EQ(outcomeOf([&] { return saveWithMap(path, map, mode); }), expected);
+                }
+            }
+        }
+    }
+}
+
 TEST(RenameMap, RefusalsOfTheListsComeBeforeThoseOfTheSave) {
     test::TempDir dir;
     const std::string board = "ACCEL_ASCII\r\n(net \"A\"\r\n(net \"B\"\r\n";
@@ -117,6 +161,10 @@ TEST(RenameMap, RefusalsOfTheListsComeBeforeThoseOfTheSave) {
     got = saveWithMap(other, mapOf("nets\tZ\tY\n"), SaveMode::Copy);
     EXPECT_FALSE(got.markerFound);
     EXPECT_FALSE(got.missing);
+    EXPECT_FALSE(std::filesystem::exists(other + ".pcb"));
+    // Also where the names the map gives are there.
+    got = saveWithMap(other, mapOf("nets\tA\tY\n"), SaveMode::Copy);
+    EXPECT_FALSE(got.markerFound);
     EXPECT_FALSE(std::filesystem::exists(other + ".pcb"));
 
     try {
