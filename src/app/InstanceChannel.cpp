@@ -32,7 +32,9 @@ bool InstanceChannel::handOver(const QString& name, const QString& file) {
     socket.connectToServer(name);
     if (!socket.waitForConnected(kWaitMs))
         return false;
-    socket.write(QFileInfo(file).absoluteFilePath().toUtf8());
+    // As the system writes paths, like a file given on the command line or
+    // dropped: the running program shows it in its messages.
+    socket.write(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toUtf8());
     const bool sent = socket.waitForBytesWritten(kWaitMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)

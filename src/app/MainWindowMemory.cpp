@@ -1,6 +1,7 @@
 // What the main window keeps between runs: the boards loaded last, "Stay on
 // top", and the places of both windows; and File > Exit beside them.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
@@ -65,12 +66,16 @@ void Tmain::showRecentFiles() {
     const QFontMetrics metrics(File1->font());
     for (std::size_t i = 0; i < m_recentFiles.size(); ++i) {
         const QString path = fromUtf8(m_recentFiles[i]);
+        // Shown as the system writes paths (backslashes on Windows); what is
+        // kept and opened stays the stored path.
+        const QString native = QDir::toNativeSeparators(path);
         // A long path keeps its start and its file name.
-        QString shown = metrics.elidedText(path, Qt::ElideMiddle, metrics.averageCharWidth() * 60);
+        QString shown =
+            metrics.elidedText(native, Qt::ElideMiddle, metrics.averageCharWidth() * 60);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this);
         action->setObjectName(QStringLiteral("RecentFile%1").arg(i + 1));
-        action->setStatusTip(path);
+        action->setStatusTip(native);
         connect(action, &QAction::triggered, this, [this, path] { openGivenFile(path); });
         File1->insertAction(m_recentEnd, action);
         m_recentActions.push_back(action);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/QtText.h"
+#include "support/GuiHarness.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -23,11 +24,14 @@ TEST(InstanceChannel, AFileHandedOverArrivesAsItsFullPath) {
     const QString cyrillic = QString::fromUtf8("\u043F\u043B\u0430\u0442\u0430.pcb");
     const QString old = QDir::currentPath();
     QDir::setCurrent(pathToQString(dir.path().string()));
-    const bool handed = InstanceChannel::handOver(name, cyrillic);
+    std::future<bool> handed = test::handOverMeanwhile(name, cyrillic);
+    const bool arrived = given.wait(5000);
+    const bool sent = handed.get();
     QDir::setCurrent(old);
-    ASSERT_TRUE(handed);
-    ASSERT_TRUE(given.wait(5000));
-    EXPECT_EQ(given.at(0).at(0).toString(), pathToQString(dir.path().string()) + "/" + cyrillic);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(given.at(0).at(0).toString(),
+              QDir::toNativeSeparators(pathToQString(dir.path().string()) + "/" + cyrillic));
 }
 
 TEST(InstanceChannel, OneProgramListensAndALeftOverChannelIsTakenOver) {
@@ -44,9 +48,11 @@ TEST(InstanceChannel, OneProgramListensAndALeftOverChannelIsTakenOver) {
     QTest::qWait(200);
     EXPECT_EQ(given.count(), 0);  // the second one's look around is no file
     // The first still listens.
-    EXPECT_TRUE(InstanceChannel::handOver(name, QStringLiteral("/b/a.pcb")));
+    const QString path = QDir::toNativeSeparators(QDir::rootPath() + "b/a.pcb");
+    std::future<bool> handed = test::handOverMeanwhile(name, path);
     ASSERT_TRUE(given.wait(5000));
-    EXPECT_EQ(given.at(0).at(0).toString(), "/b/a.pcb");
+    EXPECT_TRUE(handed.get());
+    EXPECT_EQ(given.at(0).at(0).toString(), path);
 }
 
 }  // namespace

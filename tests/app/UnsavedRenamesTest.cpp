@@ -85,11 +85,12 @@ const Discarding kWays[] = {
          QObject::connect(&channel, &InstanceChannel::fileGiven, &b.m(),
                           &Tmain::openFromSecondStart);
          const std::size_t asked = b.h.prompter.messages.size();
-         ASSERT_TRUE(InstanceChannel::handOver(name, pathToQString(b.other)));
+         std::future<bool> handed = test::handOverMeanwhile(name, pathToQString(b.other));
          EXPECT_TRUE(QTest::qWaitFor([&] {
              return b.h.prompter.messages.size() > asked ||
                     b.m().Mainfn() == pathToQString(b.other);
          }));
+         EXPECT_TRUE(handed.get());
      },
      [](Loaded&) {}},
 };

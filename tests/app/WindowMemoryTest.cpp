@@ -2,6 +2,7 @@
 // and the boards loaded last; and File > Exit.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -77,7 +78,8 @@ TEST(WindowMemory, TheFileMenuListsTheLastEightBoards) {
 
     // The third loads b7 and moves it to the top; the list outlives the run.
     h.main().recentFileActions()[2]->trigger();
-    EXPECT_EQ(h.main().Mainfn(), paths[2]);
+    // It opens the stored path, which Qt wrote with slashes on Windows.
+    EXPECT_EQ(QDir::toNativeSeparators(h.main().Mainfn()), paths[2]);
     EXPECT_EQ(h.main().lvn->list()[0].oldName, "N7");
     paths.move(2, 0);
     h.windows.reset();

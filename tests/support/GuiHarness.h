@@ -3,8 +3,10 @@
 
 #include <QStringList>
 #include <QWindow>
+#include <future>
 #include <memory>
 
+#include "app/InstanceChannel.h"
 #include "app/Windows.h"
 #include "core/Settings.h"
 #include "platform/QtText.h"
@@ -38,6 +40,16 @@ class MemoryClipboard : public Clipboard {
 inline QString shownTitle(QWidget& window) {
     window.winId();  // the native window that carries the title
     return window.windowHandle()->title();
+}
+
+// A second start hands the file over from a process of its own, while the
+// running program goes on with its event loop: the test's own thread has to
+// go on the same way. A pipe on Windows may hold the writer until the reader
+// has read (wine gives it no buffer), so a hand-over from this thread would
+// wait for itself.
+inline std::future<bool> handOverMeanwhile(const QString& name, const QString& file) {
+    return std::async(std::launch::async,
+                      [name, file] { return InstanceChannel::handOver(name, file); });
 }
 
 struct GuiHarness {

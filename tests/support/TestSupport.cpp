@@ -41,6 +41,16 @@ TempDir::~TempDir() {
     fsys::remove_all(m_path, ec);
 }
 
+std::string TempDir::file(const std::string& name) const {
+#ifdef _WIN32
+    // Names are UTF-8, as everywhere in the program; a path made from a
+    // plain string would read them in the locale's code page instead.
+    return (m_path / std::u8string(name.begin(), name.end())).string();
+#else
+    return (m_path / name).string();
+#endif
+}
+
 std::string TempDir::write(const std::string& name, const std::string& bytes) const {
     std::string p = file(name);
     writeFile(p, bytes);

@@ -41,7 +41,7 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
+    std::string file(const std::string& name) const;
     // Writes a file in the folder and returns its path.
     std::string write(const std::string& name, const std::string& bytes) const;
 
