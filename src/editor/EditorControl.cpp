@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "platform/Native.h"
+#include "platform/TouchedHeap.h"
 #include "ui/DesignedUnits.h"
 
 namespace lorvane {
@@ -127,6 +128,12 @@ QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
     if (className == QLatin1String("lorvane::EditorControl") && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
     return nullptr;
+}
+
+// A little room beyond the size of the file, as bytes beyond ASCII take more
+// than one byte in UTF-8.
+std::size_t roomFor(std::size_t sizeHint) {
+    return sizeHint + sizeHint / 32 + 1;
 }
 
 // Calls a source of parts on its own thread, a few parts ahead of the
@@ -268,6 +275,8 @@ void EditorControl::loadText(std::size_t sizeHint, const std::function<std::stri
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, old);
     try {
         PartsAhead parts(next);
+        // Room for the text and for what Scintilla makes beside it.
+        const native::TouchedHeap touched(roomFor(sizeHint) * 65 / 64 + (std::size_t(1) << 20));
         attachNewDocument(sizeHint);
         applyBeforeText(*this, settings);
         send(SCI_SETUNDOCOLLECTION, 0);
@@ -300,11 +309,9 @@ void EditorControl::loadText(std::size_t sizeHint, const std::function<std::stri
 }
 
 // The document is made at its full size at once: filled part by part, one
-// that grows copies the whole text again each time its buffer is full. A
-// little room beyond the hint, as bytes beyond ASCII take more than one
-// byte in UTF-8.
+// that grows copies the whole text again each time its buffer is full.
 void EditorControl::attachNewDocument(std::size_t sizeHint) {
-    const unsigned long room = sizeHint + sizeHint / 32 + 1;
+    const unsigned long room = roomFor(sizeHint);
     if constexpr (sizeof(long) >= sizeof(void*)) {
         // Without style bytes: the editor shows all its text in one style,
         // and they would take as much memory as the text and the time to
