@@ -27,8 +27,8 @@ long minorFaults() {
 }
 #endif
 
-// Filling the block faults in nothing like one page in four; without the
-// touched heap every page of it faults on this thread.
+// With the heap made ready, filling the next large block faults in few of its
+// pages on this thread; without it, nearly all of them.
 TEST(TouchedHeap, TheNextLargeBlockIsMappedAlready) {
 #ifndef __GLIBC__
     GTEST_SKIP() << "only glibc's allocator can be held to it";
