@@ -18,11 +18,17 @@
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "platform/Native.h"
+#include "platform/TouchedHeap.h"
 #include "ui/DesignedUnits.h"
 
 namespace lorvane {
@@ -124,6 +130,90 @@ QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
+// A little room beyond the size of the file, as bytes beyond ASCII take more
+// than one byte in UTF-8.
+std::size_t roomFor(std::size_t sizeHint) {
+    return sizeHint + sizeHint / 32 + 1;
+}
+
+// Calls a source of parts on its own thread, a few parts ahead of the
+// caller: reading the file, hashing it and turning it into UTF-8 then go on
+// while Scintilla makes its document and takes the text in, which it does
+// on the caller's thread. The parts come out in the source's order; what the
+// source throws comes out where it threw, after the parts before it.
+class PartsAhead {
+  public:
+    explicit PartsAhead(const std::function<std::string_view()>& source)
+        : m_source(source), m_thread([this] { produce(); }) {}
+    ~PartsAhead() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    PartsAhead(const PartsAhead&) = delete;
+    PartsAhead& operator=(const PartsAhead&) = delete;
+
+    // Valid until the next call.
+    std::string_view next() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_produced > m_consumed || m_error; });
+        if (m_produced == m_consumed)
+            std::rethrow_exception(m_error);
+        const std::string& part = m_slots[m_consumed % kSlots];
+        ++m_consumed;
+        lock.unlock();
+        m_changed.notify_all();
+        return part;
+    }
+
+  private:
+    // One slot is the caller's, the others fill ahead of it.
+    static constexpr std::size_t kSlots = 4;
+
+    void produce() {
+        try {
+            for (;;) {
+                {
+                    std::unique_lock lock(m_mutex);
+                    // The slot written next must not be the one the caller holds.
+                    m_changed.wait(
+                        lock, [this] { return m_stop || m_produced + 1 < m_consumed + kSlots; });
+                    if (m_stop)
+                        return;
+                }
+                const std::string_view part = m_source();
+                m_slots[m_produced % kSlots].assign(part);
+                {
+                    std::lock_guard lock(m_mutex);
+                    ++m_produced;
+                }
+                m_changed.notify_all();
+                if (part.empty())
+                    return;
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_error = std::current_exception();
+            }
+            m_changed.notify_all();
+        }
+    }
+
+    const std::function<std::string_view()>& m_source;
+    std::array<std::string, kSlots> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_produced = 0;  // guarded by m_mutex, as are the two below
+    std::size_t m_consumed = 0;
+    bool m_stop = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;  // last: it starts once the rest is there
+};
+
 }  // namespace
 
 EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
@@ -184,12 +274,15 @@ void EditorControl::loadText(std::size_t sizeHint, const std::function<std::stri
     void* const old = SendScintillaPtrResult(SCI_GETDOCPOINTER);
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, old);
     try {
+        PartsAhead parts(next);
+        // Room for the text and for what Scintilla makes beside it.
+        const native::TouchedHeap touched(roomFor(sizeHint) * 65 / 64 + (std::size_t(1) << 20));
         attachNewDocument(sizeHint);
         applyBeforeText(*this, settings);
         send(SCI_SETUNDOCOLLECTION, 0);
         send(SCI_SETSTATUS, SC_STATUS_OK);
         std::size_t length = 0;
-        for (std::string_view part = next(); !part.empty(); part = next()) {
+        for (std::string_view part = parts.next(); !part.empty(); part = parts.next()) {
             // A CR at the end of one part and an LF at the start of the next
             // make one line end, as they would in one piece.
             SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(part.size()), part.data());
@@ -216,11 +309,9 @@ void EditorControl::loadText(std::size_t sizeHint, const std::function<std::stri
 }
 
 // The document is made at its full size at once: filled part by part, one
-// that grows copies the whole text again each time its buffer is full. A
-// little room beyond the hint, as bytes beyond ASCII take more than one
-// byte in UTF-8.
+// that grows copies the whole text again each time its buffer is full.
 void EditorControl::attachNewDocument(std::size_t sizeHint) {
-    const unsigned long room = sizeHint + sizeHint / 32 + 1;
+    const unsigned long room = roomFor(sizeHint);
     if constexpr (sizeof(long) >= sizeof(void*)) {
         // Without style bytes: the editor shows all its text in one style,
         // and they would take as much memory as the text and the time to
