@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <functional>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -146,12 +146,34 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
 
     // Names equal but for letter case share their prefix's capitals, and so
     // their group: each name the rule compares with a part's lies in its group.
+    // A board has few prefixes, some far larger than others: each goes,
+    // largest first, to the group with the fewest parts so far, so that no
+    // thread is left with several large ones.
     const Codepage& codepage = activeCodepage();
-    std::vector<std::vector<PlacedPart>> grouped(groups);
-    for (const PlacedPart& part : parts) {
-        std::string key = codepage.upper(prefixOf(part.designator));
-        grouped[std::hash<std::string>{}(key) % groups].push_back(part);
+    std::unordered_map<std::string, std::size_t> keyIndex;
+    std::vector<std::size_t> keyOf(parts.size());
+    std::vector<std::size_t> keyParts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto [at, added] =
+            keyIndex.try_emplace(codepage.upper(prefixOf(parts[i].designator)), keyParts.size());
+        if (added)
+            keyParts.push_back(0);
+        ++keyParts[keyOf[i] = at->second];
     }
+    std::vector<std::size_t> bySize(keyParts.size());
+    std::iota(bySize.begin(), bySize.end(), std::size_t{0});
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](std::size_t a, std::size_t b) { return keyParts[a] > keyParts[b]; });
+    std::vector<std::size_t> groupOf(keyParts.size()), load(groups);
+    for (std::size_t key : bySize) {
+        const std::size_t g =
+            static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        groupOf[key] = g;
+        load[g] += keyParts[key];
+    }
+    std::vector<std::vector<PlacedPart>> grouped(groups);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        grouped[groupOf[keyOf[i]]].push_back(parts[i]);
     std::vector<Renumbering> results(groups);
     std::vector<std::exception_ptr> errors(groups);
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
