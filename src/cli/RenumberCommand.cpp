@@ -137,11 +137,11 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
 // The map for --map-out, once nothing can refuse the save any more and
 // before any file is replaced, so that a map that cannot be written leaves
 // every file as it was.
-void writeMapOut(const Options& options, const std::string& mapText) {
+void writeMapOut(const Options& options, const std::vector<RenameByOldName>& renames) {
     if (!options.mapOutGiven->count())
         return;
     try {
-        writeRenameMapFile(options.mapOut, mapText);
+        writeRenameMapFile(options.mapOut, renameMapText(renames));
     } catch (const IoError& e) {
         throw IoError(std::string(e.what()) + "\nNo file was changed.");
     }
@@ -182,10 +182,11 @@ const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renam
     return nullptr;
 }
 
-// BOARD alone: through the map path, without the lists' cost on a big board.
+// BOARD alone, without the lists' cost on a big board: a copy straight
+// through the rewrite where it can go so, else through the map path.
 Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
-               const CompsCheck& check, const Renumbering& renumbering, const std::string& mapText,
-               const Options& options, const std::string& report) {
+               const CompsCheck& check, const Renumbering& renumbering, const Options& options,
+               const std::string& report) {
     std::optional<StagedSave> staged;
     std::optional<Renamings> direct;
     if (options.copy)
@@ -200,7 +201,8 @@ Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
         staged.emplace(*direct, board, SaveMode::Copy, LoadedContent{});
     } else {
         RenameMap map;
-        if (std::optional<std::string> refusal = parseRenameMap(mapText, map)) {
+        if (std::optional<std::string> refusal =
+                parseRenameMap(renameMapText(renumbering.renames), map)) {
             printMessage(std::cerr, *refusal);
             return Exit::Refused;
         }
@@ -220,7 +222,7 @@ Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
             return Exit::Refused;
         }
     }
-    writeMapOut(options, mapText);
+    writeMapOut(options, renumbering.renames);
     const Message done = staged->commit();
     writeResults(report);
     printResult(done.text);
@@ -268,17 +270,16 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
     } else {
         renumbering = renumberBoard(board, rule, parts, check);
     }
-    const std::string mapText = renameMapText(renumbering.renames);
     const std::string report = renumberReport(renumbering);
     if (options.dryRun) {
         std::cerr << report;  // the results are the diff, for patch
     } else if (renumbering.renames.empty()) {
-        writeMapOut(options, mapText);
+        writeMapOut(options, renumbering.renames);
         printResult(report + "No file is changed.");
         return Exit::Done;
     }
     if (!whole)
-        return saveBoard(board, parts, check, renumbering, mapText, options, report);
+        return saveBoard(board, parts, check, renumbering, options, report);
     const RenamedAcross renamed = renameAcross(designs, renumbering.renames);
     // Every renaming must reach the board itself, or its other files would
     // name parts the board does not.
@@ -300,7 +301,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
                           rename.newName + "\n";
         }
     }
-    writeMapOut(options, mapText);
+    writeMapOut(options, renumbering.renames);
     return saveDesignFiles(designs, options.copy, options.dryRun, results);
 }
 
