@@ -179,6 +179,8 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
             results[g] = renumber(grouped[g], {}, options);
+            // The result holds copies of what it needs of the parts.
+            std::vector<PlacedPart>().swap(grouped[g]);
         } catch (...) {
             errors[g] = std::current_exception();
         }
@@ -194,7 +196,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     Renumbering all;
     struct Run {
         std::string key;
-        const RenameByOldName *begin, *end;
+        RenameByOldName *begin, *end;
     };
     std::vector<Run> runs;
     for (Renumbering& r : results) {
@@ -202,7 +204,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
             all.prefixes.push_back(std::move(prefix));
         for (LeftAlone& part : r.leftAlone)
             all.leftAlone.push_back(std::move(part));
-        for (const RenameByOldName& rename : r.renames) {
+        for (RenameByOldName& rename : r.renames) {
             std::string key = asciiUpper(prefixOf(rename.oldName));
             if (runs.empty() || runs.back().end != &rename || runs.back().key != key)
                 runs.push_back({std::move(key), &rename, &rename});
@@ -219,7 +221,8 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.key < b.key; });
     all.renames.reserve(parts.size());
     for (const Run& run : runs)
-        all.renames.insert(all.renames.end(), run.begin, run.end);
+        all.renames.insert(all.renames.end(), std::make_move_iterator(run.begin),
+                           std::make_move_iterator(run.end));
     return all;
 }
 
