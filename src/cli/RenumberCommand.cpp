@@ -198,7 +198,10 @@ Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
                          undeclaredPartText(fileNamePart(board), parts, missing->oldName));
             return Exit::Refused;
         }
-        staged.emplace(*direct, board, SaveMode::Copy, LoadedContent{});
+        // Read already, though a copy asks nothing of what was read: a board
+        // gone since is told as such.
+        staged.emplace(*direct, board, SaveMode::Copy,
+                       LoadedContent{std::nullopt, [] { return ContentStamp{}; }});
     } else {
         RenameMap map;
         if (std::optional<std::string> refusal =
