@@ -3,6 +3,7 @@
 // "rename" saves a map's.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdint>
 #include <future>
 #include <iostream>
 #include <unordered_set>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <iterator>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>

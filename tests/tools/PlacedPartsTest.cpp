@@ -204,7 +204,7 @@ TEST(PlacedParts, ByteRangesReadAsOnePass) {
 }
 
 // The Comps read with the places are the scan's, in file order, in byte
-// ranges too, and end where the input ends.
+// ranges too, and end where the input ends; the places are the same.
 TEST(PlacedParts, CompsAreTheScans) {
     std::string body;
     for (int i = 0; i < 2000; ++i) {
@@ -213,6 +213,10 @@ TEST(PlacedParts, CompsAreTheScans) {
         if (i % 5 == 0)  // a declaration of another list, and text that only looks like one
             body += "  (net \"N" + n + "\"\r\n  (attr \"x\" \"(compInst \\\"Q" + n + "\\\"\")\r\n";
         body += pattern("R" + n, "(pt " + n + " 0)");
+        // A line longer than a block of the reader, gathered from several.
+        if (i == 1000)
+            body += "  (compInst \"L1\" (attr \"x\" \"" + std::string(600000, 'x') + "\"))\r\n" +
+                    pattern("L1", "(pt 1 2) (attr \"y\" \"" + std::string(600000, 'y') + "\")");
     }
     test::TempDir dir;
     const std::string path = dir.write("b.pcb", board(body));
@@ -225,10 +229,11 @@ TEST(PlacedParts, CompsAreTheScans) {
         for (const Entry& e : lists[ListKind::Comps].entries())
             scanned.push_back(e.oldName);
         ASSERT_GT(scanned.size(), 600u);
+        const auto parts = plain(readPlacedPartsFromFile(file, 1));
         for (std::size_t ranges : {1, 9}) {
             SCOPED_TRACE(file + " in " + std::to_string(ranges));
             std::vector<std::string> comps;
-            readPlacedPartsFromFile(file, ranges, &comps);
+            EXPECT_EQ(plain(readPlacedPartsFromFile(file, ranges, &comps)), parts);
             EXPECT_EQ(comps, scanned);
         }
     }
