@@ -138,6 +138,11 @@ TEST(CliRenumber, RefusalsWriteNothing) {
     const char* const otherCase =
         "ACCEL_ASCII \"c.pcb\"\r\n(compInst \"r2\"\r\n"
         "(pattern (patternRef \"X\") (refDesRef \"R2\") (pt 1 3)\r\n";
+    // A NUL in the prefix would go into every new name of it.
+    const std::string r0 = std::string("R") + '\0' + "7";
+    const std::string nul = "ACCEL_ASCII \"n.pcb\"\r\n(compInst \"" + r0 +
+                            "\"\r\n(pattern (patternRef \"X\") (refDesRef \"" + r0 +
+                            "\") (pt 1 3)\r\n";
     const struct {
         std::string board;
         std::vector<std::string> options;
@@ -166,6 +171,7 @@ TEST(CliRenumber, RefusalsWriteNothing) {
          2,
          "File \"b.pcb\", line 4: \"R9\" is placed but declared by no compInst, so it cannot be "
          "renamed\n"},
+        {nul, {}, 2, "map line 1 gives a new name holding a NUL character (code 0)"},
         {otherCase,
          {},
          2,
