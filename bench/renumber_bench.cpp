@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         Renumbering result;
         double compute =
             bestOfFive([&] { result = renumber(parts, {&lists[ListKind::Comps]}, {}); });
-        double side = bestOfFive([&] { renumberSideBySide(parts, {}); });
+        double side = bestOfFive([&] { renumberSideBySide(parts, {}, {}); });
         std::printf("parts %zu\nrenames %zu\nread_ms %.0f\ncompute_ms %.0f\nside_ms %.0f\n",
                     parts.size(), result.renames.size(), read, compute, side);
     } catch (const std::exception& e) {

@@ -125,14 +125,14 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
     parts = readPlacedPartsFromFile(board, 0, &comps);
     std::future<CompsCheck> checked =
         std::async(std::launch::async, [&] { return checkComps(parts, comps); });
-    Renumbering byParts = renumberSideBySide(parts, rule);
+    Renumbering byParts = renumberSideBySide(parts, {}, rule);
     check = checked.get();
     if (!check.matter)
         return byParts;
     NameList list(ListKind::Comps);
     for (const std::string& name : comps)
         list.append(name, 0);
-    return renumber(parts, {&list}, rule);
+    return renumberSideBySide(parts, {&list}, rule);
 }
 
 // The map for --map-out, once nothing can refuse the save any more and
@@ -270,7 +270,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         std::vector<const NameList*> comps;
         for (const LoadedDesign& design : designs)
             comps.push_back(&design.lists()[ListKind::Comps]);
-        renumbering = renumber(parts, comps, rule);
+        renumbering = renumberSideBySide(parts, comps, rule);
     } else {
         renumbering = renumberBoard(board, rule, parts, check);
     }

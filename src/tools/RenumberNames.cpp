@@ -136,14 +136,16 @@ std::string_view prefixOf(std::string_view name) {
 
 }  // namespace
 
-Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const RenumberOptions& options,
-                               std::size_t groups, unsigned threads) {
+Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
+                               const std::vector<const NameList*>& designComps,
+                               const RenumberOptions& options, std::size_t groups,
+                               unsigned threads) {
     // Below this many parts the threads would cost more than they save.
     constexpr std::size_t kPartsPerGroup = 16384;
     if (groups == 0)
         groups = std::min<std::size_t>(2 * workerThreads(), parts.size() / kPartsPerGroup);
     if (groups < 2)
-        return renumber(parts, {}, options);
+        return renumber(parts, designComps, options);
 
     // Names equal but for letter case share their prefix's capitals, and so
     // their group: each name the rule compares with a part's lies in its group.
@@ -175,11 +177,22 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     std::vector<std::vector<PlacedPart>> grouped(groups);
     for (std::size_t i = 0; i < parts.size(); ++i)
         grouped[groupOf[keyOf[i]]].push_back(parts[i]);
+    // A new name is a prefix of a part and a number, so only a name of the
+    // same prefix can keep it from being given; names of other prefixes
+    // change nothing.
+    std::vector<NameList> groupComps(groups, NameList(ListKind::Comps));
+    for (const NameList* list : designComps) {
+        for (const Entry& e : list->entries()) {
+            auto at = keyIndex.find(codepage.upper(prefixOf(e.oldName)));
+            if (at != keyIndex.end())
+                groupComps[groupOf[at->second]].append(e.oldName, e.line);
+        }
+    }
     std::vector<Renumbering> results(groups);
     std::vector<std::exception_ptr> errors(groups);
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
-            results[g] = renumber(grouped[g], {}, options);
+            results[g] = renumber(grouped[g], {&groupComps[g]}, options);
             // The result holds copies of what it needs of the parts.
             std::vector<PlacedPart>().swap(grouped[g]);
         } catch (...) {
