@@ -2,17 +2,20 @@
 // their place, then the renamings saved in the board and its other files as
 // "rename" saves a map's.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <future>
 #include <iostream>
-#include <mutex>
 #include <unordered_set>
 
 #include "cli/Commands.h"
 #include "cli/LoadAndSave.h"
 #include "cli/Output.h"
 #include "core/Codepage.h"
+#include "core/NameIndex.h"
 #include "core/Text.h"
 #include "namelists/DesignSave.h"
+#include "namelists/NameRules.h"
 #include "namelists/RenameMap.h"
 #include "namelists/Scan.h"
 #include "tools/RenumberNames.h"
@@ -72,101 +75,158 @@ RenumberOptions ruleOptions(const Options& o) {
     return rule;
 }
 
-// The Comps of a board, read side by side with its placed parts, without
-// the other lists: on a big board the whole lists would cost more than the
-// rule itself.
-NameList boardComps(const std::string& board) {
-    std::mutex guard;
-    std::vector<std::pair<std::size_t, std::string>> found;
-    std::vector<int> partLines;
-    scanDeclarations(
-        board, false,
-        [&](std::size_t part, ListKind list, std::string_view name, int) {
-            if (list != ListKind::Comps)
-                return;
-            std::lock_guard lock(guard);
-            found.emplace_back(part, name);
-        },
-        partLines);
-    NameList comps(ListKind::Comps);
-    for (const auto& [part, name] : found) {
-        if (part < partLines.size())  // a part after the end of the input says nothing
-            comps.append(name, 0);
+// What a board's Comps tell beside its placed parts.
+struct CompsCheck {
+    bool matter = false;  // a Comps name is no placed part's, letter case aside
+    std::vector<std::string_view> undeclared;  // placed, but declared by no compInst
+};
+
+CompsCheck checkComps(const std::vector<PlacedPart>& parts, const std::vector<std::string>& comps) {
+    NameIndex declared(comps.size());
+    std::vector<std::uint32_t> numberOf(comps.size());
+    for (std::size_t i = 0; i < comps.size(); ++i)
+        numberOf[i] = declared.add(comps[i], static_cast<std::uint32_t>(i));
+    CompsCheck check;
+    std::vector<bool> placed(comps.size());
+    for (const PlacedPart& part : parts) {
+        const std::uint32_t n = declared.find(part.designator);
+        if (n == NameIndex::kNone)
+            check.undeclared.push_back(part.designator);
+        else
+            placed[n] = true;
     }
-    return comps;
+    // Only a name that no part writes byte for byte can be one that no part
+    // has at all; on a board they are few, if any.
+    std::vector<std::string_view> others;
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (!placed[numberOf[i]])
+            others.push_back(comps[i]);
+    }
+    if (others.empty())
+        return check;
+    const Codepage& codepage = activeCodepage();
+    std::unordered_set<std::string> placedNames;
+    for (const PlacedPart& part : parts)
+        placedNames.insert(codepage.upper(part.designator));
+    check.matter = std::any_of(others.begin(), others.end(), [&](std::string_view name) {
+        return !placedNames.contains(codepage.upper(name));
+    });
+    return check;
 }
 
-// The renumbering of a board alone. Its Comps change the outcome only
-// where one of them is no placed part (letter case aside): only such a name
-// can make a number skip that the parts do not. So the rule runs on the
-// parts while the Comps are still being read, and once more with them
-// only in that case; on a big board the Comps cost about what the rule does.
+// The renumbering of a board alone, from one read for its places and its
+// Comps. The Comps change the outcome only where one of them is no placed
+// part (letter case aside): only such a name can make a number skip that
+// the parts do not. So the rule runs on the parts while the Comps are
+// checked, and once more with them only in that case.
 Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
-                          std::vector<PlacedPart>& parts) {
-    std::shared_future<std::vector<PlacedPart>> placed =
-        std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); }).share();
-    struct Comps {
-        NameList list{ListKind::Comps};
-        bool matter = false;
-    };
-    std::future<Comps> comps = std::async(std::launch::async, [&] {
-        Comps c{boardComps(board)};
-        const Codepage& codepage = activeCodepage();
-        std::unordered_set<std::string> placedNames;
-        for (const PlacedPart& part : placed.get())
-            placedNames.insert(codepage.upper(part.designator));
-        for (const Entry& e : c.list.entries()) {
-            if (!placedNames.contains(codepage.upper(e.oldName))) {
-                c.matter = true;
-                break;
-            }
-        }
-        return c;
-    });
-    parts = placed.get();
-    Renumbering byParts = renumberSideBySide(parts, rule);
-    const Comps read = comps.get();
-    return read.matter ? renumber(parts, {&read.list}, rule) : byParts;
+                          std::vector<PlacedPart>& parts, CompsCheck& check) {
+    std::vector<std::string> comps;
+    parts = readPlacedPartsFromFile(board, 0, &comps);
+    std::future<CompsCheck> checked =
+        std::async(std::launch::async, [&] { return checkComps(parts, comps); });
+    Renumbering byParts = renumberSideBySide(parts, {}, rule);
+    check = checked.get();
+    if (!check.matter)
+        return byParts;
+    NameList list(ListKind::Comps);
+    for (const std::string& name : comps)
+        list.append(name, 0);
+    return renumberSideBySide(parts, {&list}, rule);
 }
 
 // The map for --map-out, once nothing can refuse the save any more and
 // before any file is replaced, so that a map that cannot be written leaves
 // every file as it was.
-void writeMapOut(const Options& options, const std::string& mapText) {
+void writeMapOut(const Options& options, const std::vector<RenameByOldName>& renames) {
     if (!options.mapOutGiven->count())
         return;
     try {
-        writeRenameMapFile(options.mapOut, mapText);
+        writeRenameMapFile(options.mapOut, renameMapText(renames));
     } catch (const IoError& e) {
         throw IoError(std::string(e.what()) + "\nNo file was changed.");
     }
 }
 
-// BOARD alone: through the map path, without the lists' cost on a big board.
+// The renamings of a copy of BOARD alone as the rewrite takes them, or
+// nothing where the map path must judge them: a new name that the lists
+// would refuse, or two old names equal but for letter case, whose order
+// only the lists can tell. The board's declarations are known from the read
+// of its places, so the copy is written without reading them once more.
+std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& renames) {
+    const int group =
+        static_cast<int>(std::find(kRewriteLists.begin(), kRewriteLists.end(), ListKind::Comps) -
+                         kRewriteLists.begin());
+    Renamings renamings;
+    renamings.reserve(group, renames.size());
+    for (const RenameByOldName& rename : renames) {
+        if (rename.newName.empty() || findForbiddenByte(rename.newName) != std::string::npos ||
+            !renamings.add(group, rename.oldName, rename.newName))
+            return std::nullopt;
+    }
+    return renamings;
+}
+
+// The first renaming whose old name no compInst of the board declares
+// (byte for byte), or nothing.
+const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renames,
+                                       const std::vector<std::string_view>& undeclared) {
+    if (undeclared.empty())
+        return nullptr;
+    NameIndex names(undeclared.size());
+    for (std::string_view name : undeclared)
+        names.add(name, 0);
+    for (const RenameByOldName& rename : renames) {
+        if (names.find(rename.oldName) != NameIndex::kNone)
+            return &rename;
+    }
+    return nullptr;
+}
+
+// BOARD alone, without the lists' cost on a big board: a copy straight
+// through the rewrite where it can go so, else through the map path.
 Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
-               const std::string& mapText, const Options& options, const std::string& report) {
-    RenameMap map;
-    if (std::optional<std::string> refusal = parseRenameMap(mapText, map)) {
-        printMessage(std::cerr, *refusal);
-        return Exit::Refused;
-    }
+               const CompsCheck& check, const Renumbering& renumbering, const Options& options,
+               const std::string& report) {
     std::optional<StagedSave> staged;
-    MapSaveOutcome saved =
-        stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace, staged);
-    if (!saved.markerFound) {
-        printMessage(std::cerr, kNotPcadAscii);
-        return Exit::Refused;
+    std::optional<Renamings> direct;
+    if (options.copy)
+        direct = directRenamings(renumbering.renames);
+    if (direct) {
+        if (const RenameByOldName* missing =
+                firstUndeclared(renumbering.renames, check.undeclared)) {
+            printMessage(std::cerr,
+                         undeclaredPartText(fileNamePart(board), parts, missing->oldName));
+            return Exit::Refused;
+        }
+        // Read already, though a copy asks nothing of what was read: a board
+        // gone since is told as such.
+        staged.emplace(*direct, board, SaveMode::Copy,
+                       LoadedContent{std::nullopt, [] { return ContentStamp{}; }});
+    } else {
+        RenameMap map;
+        if (std::optional<std::string> refusal =
+                parseRenameMap(renameMapText(renumbering.renames), map)) {
+            printMessage(std::cerr, *refusal);
+            return Exit::Refused;
+        }
+        MapSaveOutcome saved =
+            stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace, staged);
+        if (!saved.markerFound) {
+            printMessage(std::cerr, kNotPcadAscii);
+            return Exit::Refused;
+        }
+        if (saved.missing) {
+            printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
+                                                       map.items[*saved.missing].oldName));
+            return Exit::Refused;
+        }
+        if (!saved.save.saved()) {
+            printMessage(std::cerr, saved.save.message.text);
+            return Exit::Refused;
+        }
     }
-    if (saved.missing) {
-        printMessage(std::cerr, undeclaredPartText(fileNamePart(board), parts,
-                                                   map.items[*saved.missing].oldName));
-        return Exit::Refused;
-    }
-    if (!saved.save.saved()) {
-        printMessage(std::cerr, saved.save.message.text);
-        return Exit::Refused;
-    }
-    writeMapOut(options, mapText);
+    writeMapOut(options, renumbering.renames);
     const Message done = staged->commit();
     writeResults(report);
     printResult(done.text);
@@ -186,6 +246,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
     // as its save needs every file's lists.
     const bool whole = files.size() > 1 || options.dryRun;
     std::vector<PlacedPart> parts;
+    CompsCheck check;  // of the board alone
     std::vector<LoadedDesign> designs;
     Renumbering renumbering;
     if (whole) {
@@ -209,21 +270,20 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         std::vector<const NameList*> comps;
         for (const LoadedDesign& design : designs)
             comps.push_back(&design.lists()[ListKind::Comps]);
-        renumbering = renumber(parts, comps, rule);
+        renumbering = renumberSideBySide(parts, comps, rule);
     } else {
-        renumbering = renumberBoard(board, rule, parts);
+        renumbering = renumberBoard(board, rule, parts, check);
     }
-    const std::string mapText = renameMapText(renumbering.renames);
     const std::string report = renumberReport(renumbering);
     if (options.dryRun) {
         std::cerr << report;  // the results are the diff, for patch
     } else if (renumbering.renames.empty()) {
-        writeMapOut(options, mapText);
+        writeMapOut(options, renumbering.renames);
         printResult(report + "No file is changed.");
         return Exit::Done;
     }
     if (!whole)
-        return saveBoard(board, parts, mapText, options, report);
+        return saveBoard(board, parts, check, renumbering, options, report);
     const RenamedAcross renamed = renameAcross(designs, renumbering.renames);
     // Every renaming must reach the board itself, or its other files would
     // name parts the board does not.
@@ -245,7 +305,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
                           rename.newName + "\n";
         }
     }
-    writeMapOut(options, mapText);
+    writeMapOut(options, renumbering.renames);
     return saveDesignFiles(designs, options.copy, options.dryRun, results);
 }
 

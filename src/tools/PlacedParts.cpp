@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "core/Error.h"
 #include "core/Parallel.h"
@@ -207,6 +208,14 @@ LengthUnit headerUnit(const std::string& path) {
     return lines.unit();
 }
 
+// Adds the name `line` declares in the Comps list, as the scan finds it.
+void addComp(std::string_view line, const QuoteCursor& quotes, std::vector<std::string>& comps) {
+    ListKind list;
+    std::string_view name;
+    if (declarationIn(line, quotes, list, name) && list == ListKind::Comps)
+        comps.emplace_back(name);
+}
+
 // A large board is read in byte ranges of two megabytes by several threads,
 // each range being the lines that start in it; the parts are joined in file
 // order afterwards, with the line numbers counted from the file's start.
@@ -215,23 +224,56 @@ constexpr long long kMaxRanges = 256;
 
 struct Range {
     std::vector<PlacedPart> parts;
+    std::vector<std::string> comps;
     int lines = 0;
     bool ctrlZ = false;
     std::optional<Refusal> refusal;
     std::exception_ptr error;
 };
 
-std::vector<PlacedPart> readInRanges(const std::string& path, long long size, std::size_t count) {
+// The lines of a range a block at a time: only those that hold the pattern
+// key or, with `declaring`, a keyword that may declare a name are looked at
+// on their own; on a big board they are few.
+void readRange(LineReader& input, PartLines& lines, const KeywordSet* declaring, Range& range) {
+    constexpr std::size_t npos = std::string_view::npos;
+    LineRun run;
+    while (!range.refusal && input.nextRun(run)) {
+        const std::string_view text = run.text();
+        const QuoteCursor quotes = run.quotes();
+        std::size_t pattern = text.find(kPatternKey);
+        std::size_t keyword = declaring ? declaring->nextEnd(text, quotes, 0) : npos;
+        int number = range.lines;  // the lines before `counted`
+        std::size_t counted = 0;
+        while (!range.refusal && std::min(pattern, keyword) != npos) {
+            const std::size_t at = std::min(pattern, keyword);
+            const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
+            number += run.lineEndsIn(counted, start);
+            counted = start;
+            const std::string_view line = text.substr(start, end - start);
+            const QuoteCursor lineQuotes = run.quotes(start, end);
+            range.refusal = lines.read(line, lineQuotes, number + 1, range.parts);
+            if (declaring)
+                addComp(line, lineQuotes, range.comps);
+            if (pattern < end)
+                pattern = text.find(kPatternKey, end);
+            if (keyword < end)
+                keyword = declaring->nextEnd(text, quotes, end);
+        }
+        range.lines += run.lines();
+    }
+}
+
+std::vector<PlacedPart> readInRanges(const std::string& path, long long size, std::size_t count,
+                                     std::vector<std::string>* comps) {
     LengthUnit unit = headerUnit(path);
+    const KeywordSet declaring(declarationKeywords());
     std::vector<Range> ranges(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Range& range = ranges[k];
         try {
             LineReader input(path, partStart(size, k, count), partStart(size, k + 1, count));
             PartLines lines(unit);
-            std::string_view line;
-            while (!range.refusal && input.next(line))
-                range.refusal = lines.read(line, input.quotes(), ++range.lines, range.parts);
+            readRange(input, lines, comps ? &declaring : nullptr, range);
             range.ctrlZ = input.stoppedAtCtrlZ();
         } catch (...) {
             range.error = std::current_exception();
@@ -250,6 +292,8 @@ std::vector<PlacedPart> readInRanges(const std::string& path, long long size, st
             part.line += before;
             parts.push_back(std::move(part));
         }
+        if (comps)
+            std::move(range.comps.begin(), range.comps.end(), std::back_inserter(*comps));
         before += range.lines;
         if (range.ctrlZ)
             break;
@@ -335,7 +379,8 @@ std::optional<Length> parseLength(std::string_view number, LengthUnit unit) {
     return negative ? -value : value;
 }
 
-std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName) {
+std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName,
+                                        std::vector<std::string>* comps) {
     PartLines lines(std::nullopt);
     std::vector<PlacedPart> parts;
     std::string_view line;
@@ -346,20 +391,23 @@ std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view file
             refuse(fileName, noMarker());
         if (std::optional<Refusal> r = lines.read(line, input.quotes(), number, parts))
             refuse(fileName, *r);
+        if (comps)
+            addComp(line, input.quotes(), *comps);
     }
     if (parts.empty())
         refuse(fileName, nothingPlaced(number));
     return parts;
 }
 
-std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts) {
+std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts,
+                                                std::vector<std::string>* comps) {
     LineReader input(path);
     long long size = input.size();
     if (parts == 0 && workerThreads() > 1)
         parts = static_cast<std::size_t>(std::min(size / kRangeBytes, kMaxRanges));
     if (parts < 2 || size <= 0)
-        return readPlacedParts(input, path);
-    return readInRanges(path, size, parts);
+        return readPlacedParts(input, path, comps);
+    return readInRanges(path, size, parts, comps);
 }
 
 }  // namespace lorvane

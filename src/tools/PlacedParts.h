@@ -53,11 +53,15 @@ struct PlacedPart {
 // none). Throws FormatError naming `fileName` and the line for a first line
 // without "ACCEL_ASCII", a board that places no part, an unknown file unit,
 // a pattern line whose (pt X Y) is missing or does not parse, and a line
-// that holds a second pattern.
-std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName);
+// that holds a second pattern. With `comps`, the names the lines declare
+// in the Comps list, as a scan finds them, are appended to it in file order:
+// on a big board one read for both costs far less than a scan beside it.
+std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName,
+                                        std::vector<std::string>* comps = nullptr);
 // The same for a file, read in byte ranges side by side when it is large;
 // `parts` (0: chosen by the file's size) changes nothing in the result.
 // Throws IoError too.
-std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts = 0);
+std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts = 0,
+                                                std::vector<std::string>* comps = nullptr);
 
 }  // namespace lorvane

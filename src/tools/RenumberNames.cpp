@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <functional>
+#include <iterator>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -135,28 +136,65 @@ std::string_view prefixOf(std::string_view name) {
 
 }  // namespace
 
-Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const RenumberOptions& options,
-                               std::size_t groups, unsigned threads) {
+Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
+                               const std::vector<const NameList*>& designComps,
+                               const RenumberOptions& options, std::size_t groups,
+                               unsigned threads) {
     // Below this many parts the threads would cost more than they save.
     constexpr std::size_t kPartsPerGroup = 16384;
     if (groups == 0)
         groups = std::min<std::size_t>(2 * workerThreads(), parts.size() / kPartsPerGroup);
     if (groups < 2)
-        return renumber(parts, {}, options);
+        return renumber(parts, designComps, options);
 
     // Names equal but for letter case share their prefix's capitals, and so
     // their group: each name the rule compares with a part's lies in its group.
+    // A board has few prefixes, some far larger than others: each goes,
+    // largest first, to the group with the fewest parts so far, so that no
+    // thread is left with several large ones.
     const Codepage& codepage = activeCodepage();
+    std::unordered_map<std::string, std::size_t> keyIndex;
+    std::vector<std::size_t> keyOf(parts.size());
+    std::vector<std::size_t> keyParts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto [at, added] =
+            keyIndex.try_emplace(codepage.upper(prefixOf(parts[i].designator)), keyParts.size());
+        if (added)
+            keyParts.push_back(0);
+        ++keyParts[keyOf[i] = at->second];
+    }
+    std::vector<std::size_t> bySize(keyParts.size());
+    std::iota(bySize.begin(), bySize.end(), std::size_t{0});
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](std::size_t a, std::size_t b) { return keyParts[a] > keyParts[b]; });
+    std::vector<std::size_t> groupOf(keyParts.size()), load(groups);
+    for (std::size_t key : bySize) {
+        const std::size_t g =
+            static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        groupOf[key] = g;
+        load[g] += keyParts[key];
+    }
     std::vector<std::vector<PlacedPart>> grouped(groups);
-    for (const PlacedPart& part : parts) {
-        std::string key = codepage.upper(prefixOf(part.designator));
-        grouped[std::hash<std::string>{}(key) % groups].push_back(part);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        grouped[groupOf[keyOf[i]]].push_back(parts[i]);
+    // A new name is a prefix of a part and a number, so only a name of the
+    // same prefix can keep it from being given; names of other prefixes
+    // change nothing.
+    std::vector<NameList> groupComps(groups, NameList(ListKind::Comps));
+    for (const NameList* list : designComps) {
+        for (const Entry& e : list->entries()) {
+            auto at = keyIndex.find(codepage.upper(prefixOf(e.oldName)));
+            if (at != keyIndex.end())
+                groupComps[groupOf[at->second]].append(e.oldName, e.line);
+        }
     }
     std::vector<Renumbering> results(groups);
     std::vector<std::exception_ptr> errors(groups);
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
-            results[g] = renumber(grouped[g], {}, options);
+            results[g] = renumber(grouped[g], {&groupComps[g]}, options);
+            // The result holds copies of what it needs of the parts.
+            std::vector<PlacedPart>().swap(grouped[g]);
         } catch (...) {
             errors[g] = std::current_exception();
         }
@@ -172,7 +210,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     Renumbering all;
     struct Run {
         std::string key;
-        const RenameByOldName *begin, *end;
+        RenameByOldName *begin, *end;
     };
     std::vector<Run> runs;
     for (Renumbering& r : results) {
@@ -180,7 +218,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
             all.prefixes.push_back(std::move(prefix));
         for (LeftAlone& part : r.leftAlone)
             all.leftAlone.push_back(std::move(part));
-        for (const RenameByOldName& rename : r.renames) {
+        for (RenameByOldName& rename : r.renames) {
             std::string key = asciiUpper(prefixOf(rename.oldName));
             if (runs.empty() || runs.back().end != &rename || runs.back().key != key)
                 runs.push_back({std::move(key), &rename, &rename});
@@ -197,7 +235,8 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const Renum
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.key < b.key; });
     all.renames.reserve(parts.size());
     for (const Run& run : runs)
-        all.renames.insert(all.renames.end(), run.begin, run.end);
+        all.renames.insert(all.renames.end(), std::make_move_iterator(run.begin),
+                           std::make_move_iterator(run.end));
     return all;
 }
 

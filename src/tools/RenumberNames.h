@@ -54,15 +54,17 @@ struct MapApplied {
 // Gives the entries of the lists the map's new names, by old name.
 MapApplied applyRenameMap(NameLists& lists, const RenameMap& map);
 
-// renumber(parts, {}, options), the same result, computed on several
-// threads: the parts fall into `groups` by the code page capitals of their
-// prefix (0: chosen by their count), and as no name of one group can equal a
-// name of another, each group is renumbered on its own, on up to `threads`
-// threads (0: as many as the machine offers; 1: the calling one alone, which
-// checks the grouping without the cost of starting threads). Throws as
-// renumber() does.
-Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts, const RenumberOptions& options,
-                               std::size_t groups = 0, unsigned threads = 0);
+// renumber(parts, designComps, options), the same result, computed on
+// several threads: the parts fall into `groups` by the code page capitals of
+// their prefix (0: chosen by their count), and as no name of one group can
+// equal a name of another, each group is renumbered on its own, with the
+// design's names of its prefixes, on up to `threads` threads (0: as many as
+// the machine offers; 1: the calling one alone, which checks the grouping
+// without the cost of starting threads). Throws as renumber() does.
+Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
+                               const std::vector<const NameList*>& designComps,
+                               const RenumberOptions& options, std::size_t groups = 0,
+                               unsigned threads = 0);
 
 // The report of a renumbering, one line each: a line per prefix with its
 // count of parts and the numbers it skipped, then every part left alone

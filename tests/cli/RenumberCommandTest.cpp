@@ -133,6 +133,16 @@ TEST(CliRenumber, RefusalsWriteNothing) {
         "ACCEL_ASCII \"u.pcb\"\r\n(compInst \"R2\"\r\n"
         "(pattern (patternRef \"X\") (refDesRef \"R2\") (pt 1 3)\r\n"
         "(pattern (patternRef \"X\") (refDesRef \"R9\") (pt 0 3)\r\n";
+    // Declared in other letters only: the rewrite would find the name, but
+    // the declaration is not that of this part.
+    const char* const otherCase =
+        "ACCEL_ASCII \"c.pcb\"\r\n(compInst \"r2\"\r\n"
+        "(pattern (patternRef \"X\") (refDesRef \"R2\") (pt 1 3)\r\n";
+    // A NUL in the prefix would go into every new name of it.
+    const std::string r0 = std::string("R") + '\0' + "7";
+    const std::string nul = "ACCEL_ASCII \"n.pcb\"\r\n(compInst \"" + r0 +
+                            "\"\r\n(pattern (patternRef \"X\") (refDesRef \"" + r0 +
+                            "\") (pt 1 3)\r\n";
     const struct {
         std::string board;
         std::vector<std::string> options;
@@ -161,20 +171,32 @@ TEST(CliRenumber, RefusalsWriteNothing) {
          2,
          "File \"b.pcb\", line 4: \"R9\" is placed but declared by no compInst, so it cannot be "
          "renamed\n"},
+        {nul, {}, 2, "map line 1 gives a new name holding a NUL character (code 0)"},
+        {otherCase,
+         {},
+         2,
+         "File \"b.pcb\", line 3: \"R2\" is placed but declared by no compInst, so it cannot be "
+         "renamed\n"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.err);
-        test::TempDir dir;
-        const std::string board = dir.write("b.pcb", c.board);
-        std::vector<std::string> args = {"renumber", board, "--map-out", dir.file("m.map")};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        auto r = runCli(args);
-        EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(test::readFile(board), c.board);
-        EXPECT_EQ(std::distance(sfs::directory_iterator(dir.path()), sfs::directory_iterator()), 1)
-            << "a file was written beside the board";
+    // A copy takes a path of its own, and refuses alike.
+    for (const std::string mode : {"", "--copy"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.err + mode);
+            test::TempDir dir;
+            const std::string board = dir.write("b.pcb", c.board);
+            std::vector<std::string> args = {"renumber", board, "--map-out", dir.file("m.map")};
+            args.insert(args.end(), c.options.begin(), c.options.end());
+            if (!mode.empty())
+                args.push_back(mode);
+            auto r = runCli(args);
+            EXPECT_EQ(r.exitCode, c.exitCode);
+            EXPECT_TRUE(r.err.starts_with(c.err)) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(test::readFile(board), c.board);
+            EXPECT_EQ(std::distance(sfs::directory_iterator(dir.path()), sfs::directory_iterator()),
+                      1)
+                << "a file was written beside the board";
+        }
     }
 }
 

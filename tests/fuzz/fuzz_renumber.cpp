@@ -222,8 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The rule over groups of prefixes is the rule over all parts; the groups
     // are taken on this thread, since starting threads for every input would
     // slow the target down fivefold without checking more.
-    FUZZ_CHECK(
-        sameRenumbering(renumberSideBySide(parts, options, 3, 1), renumber(parts, {}, options)));
+    FUZZ_CHECK(sameRenumbering(renumberSideBySide(parts, {}, options, 3, 1),
+                               renumber(parts, {}, options)));
+    FUZZ_CHECK(sameRenumbering(renumberSideBySide(parts, {&board, &other}, options, 3, 1), r));
 
     std::map<std::string, std::string> newName;
     for (const RenameByOldName& item : r.renames) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Error.h"
+#include "namelists/Scan.h"
 #include "support/TestSupport.h"
 
 namespace lorvane {
@@ -198,6 +199,42 @@ TEST(PlacedParts, ByteRangesReadAsOnePass) {
             EXPECT_NE(std::string(e.what()).find("line 6005: the place of \"X1\""),
                       std::string::npos)
                 << e.what();
+        }
+    }
+}
+
+// The Comps read with the places are the scan's, in file order, in byte
+// ranges too, and end where the input ends; the places are the same.
+TEST(PlacedParts, CompsAreTheScans) {
+    std::string body;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string n = std::to_string(i);
+        body += "  (compInst \"R" + n + "\"\r\n    (compRef \"RES\")\r\n";
+        if (i % 5 == 0)  // a declaration of another list, and text that only looks like one
+            body += "  (net \"N" + n + "\"\r\n  (attr \"x\" \"(compInst \\\"Q" + n + "\\\"\")\r\n";
+        body += pattern("R" + n, "(pt " + n + " 0)");
+        // A line longer than a block of the reader, gathered from several.
+        if (i == 1000)
+            body += "  (compInst \"L1\" (attr \"x\" \"" + std::string(600000, 'x') + "\"))\r\n" +
+                    pattern("L1", "(pt 1 2) (attr \"y\" \"" + std::string(600000, 'y') + "\")");
+    }
+    test::TempDir dir;
+    const std::string path = dir.write("b.pcb", board(body));
+    const std::string cut = dir.write(
+        "cut.pcb", board(body.substr(0, body.find("\r\n", body.size() / 3) + 2) + "\x1a" + body));
+    for (const std::string& file : {path, cut}) {
+        NameLists lists;
+        scanFile(file, lists);
+        std::vector<std::string> scanned;
+        for (const Entry& e : lists[ListKind::Comps].entries())
+            scanned.push_back(e.oldName);
+        ASSERT_GT(scanned.size(), 600u);
+        const auto parts = plain(readPlacedPartsFromFile(file, 1));
+        for (std::size_t ranges : {1, 9}) {
+            SCOPED_TRACE(file + " in " + std::to_string(ranges));
+            std::vector<std::string> comps;
+            EXPECT_EQ(plain(readPlacedPartsFromFile(file, ranges, &comps)), parts);
+            EXPECT_EQ(comps, scanned);
         }
     }
 }

@@ -117,8 +117,8 @@ void expectSame(const Renumbering& a, const Renumbering& b) {
 }
 
 // Many prefixes in both letter cases, names placed twice, kept, skipped
-// across the sides: split into groups, the rule still gives what it gives
-// to all parts at once.
+// across the sides, names of the design: split into groups, the rule still
+// gives what it gives to all parts at once.
 TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
     const char* const prefixes[] = {"R", "r", "C",  "AU",   "au",  "C_",
                                     "X", "Q", "TP", "\xE4", "\xC4"};
@@ -145,12 +145,23 @@ TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
     cases[2].bottomStart = 5;
     cases[3].keep = {"r3", "AU7"};
     cases[3].start = 0;
+    // Names of the design that no part places, of the parts' prefixes in
+    // either case and of others: those can make a number skip.
+    NameList design(ListKind::Comps);
+    for (const char* name : {"r5", "AU1", "au2",
+                             "\xC4"
+                             "3",
+                             "ZZ1", "PWR", "17", "C_9", "c_10"})
+        design.append(name, 1);
     for (const RenumberOptions& options : cases) {
         const Renumbering whole = renumber(parts, {}, options);
         ASSERT_FALSE(whole.leftAlone.empty());
+        const Renumbering withDesign = renumber(parts, {&design}, options);
+        ASSERT_NE(renumberReport(withDesign), renumberReport(whole));
         for (std::size_t groups : {2, 7}) {
             SCOPED_TRACE(groups);
-            expectSame(renumberSideBySide(parts, options, groups), whole);
+            expectSame(renumberSideBySide(parts, {}, options, groups), whole);
+            expectSame(renumberSideBySide(parts, {&design}, options, groups), withDesign);
         }
     }
     const std::string corpus = test::corpusDir();
@@ -161,7 +172,7 @@ TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
         const std::string file = corpus + "/pcad/" + name;
         SCOPED_TRACE(file);
         const std::vector<PlacedPart> board = readPlacedPartsFromFile(file);
-        expectSame(renumberSideBySide(board, {}, 5), renumber(board, {}, {}));
+        expectSame(renumberSideBySide(board, {}, {}, 5), renumber(board, {}, {}));
     }
 }
 
