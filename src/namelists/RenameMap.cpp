@@ -17,6 +17,28 @@
 
 namespace lorvane {
 
+std::string readRenameMapFile(const std::string& path, std::string_view shownName) {
+    try {
+        fs::InputFile in(path);
+        // Room for the whole file and one byte more, so that the read that
+        // finds the end needs no more room: a big map is not copied as it
+        // grows.
+        std::string text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
+        std::size_t have = 0;
+        while (std::size_t got = in.read(text.data() + have, text.size() - have)) {
+            have += got;
+            if (have == text.size())
+                text.resize(have * 2);  // it grew since it was opened
+        }
+        text.resize(have);
+        return text;
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
+    } catch (const IoError& e) {
+        throw IoError("Cannot read map file " + std::string(shownName) + ": " + e.what());
+    }
+}
+
 std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
     map.text = std::move(text);
     map.items.clear();

@@ -33,6 +33,10 @@ struct RenameMap {
     std::array<NameIndex, kListCount> firstItems;
 };
 
+// The whole text of the map file at `path`. Throws NotAFileError, or
+// IoError "Cannot read map file <shownName>: <why>".
+std::string readRenameMapFile(const std::string& path, std::string_view shownName);
+
 // The items of a map text (LF or CR LF line ends; blank lines say nothing),
 // or the refusal of the first line that is not a renaming the lists can
 // take: "map line N is not LIST<TAB>OLD<TAB>NEW: <line>", "... names no list

@@ -188,7 +188,9 @@ TEST(CliRename, UsageAndInputErrors) {
         {{"rename", dir.file("b.pcb")}, 1, "option --map is required\n"},
         {{"rename", "--map", map}, 1, "expected one FILE or more\n"},
         {{"rename", dir.file("gone.pcb"), "--map", map}, 3, "File not found.\n"},
-        {{"rename", notPcad, "--map", dir.file("gone.txt")}, 3, ""},
+        {{"rename", notPcad, "--map", dir.file("gone.txt")},
+         3,
+         "Cannot read map file " + dir.file("gone.txt") + ": File not found.\n"},
         {{"rename", notPcad, "--map", map}, 2, "It's not PCad ASCII file\n"},
     };
     for (const Case& c : cases) {
