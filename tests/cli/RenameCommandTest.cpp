@@ -154,6 +154,11 @@ TEST(CliRename, RefusesBeforeAnythingIsWritten) {
          "map line 1 names a list whose names are not rewritten: compdefs\tC1\tC2\n"},
         {"nets\tA\tB\nnets\tA\tC\n", 2,
          "map line 2 gives an old name a second new name: nets\tA\tC\n"},
+        // The first line refused counts, whichever refusal it meets.
+        {"nets\tA\tB\nnets\tA\tC\nnets B\n", 2,
+         "map line 2 gives an old name a second new name: nets\tA\tC\n"},
+        {"nets\tA\tB\nnets\tX\n\nnets\tA\tC\n", 2,
+         "map line 2 is not LIST<TAB>OLD<TAB>NEW: nets\tX\n"},
         {"nets\tA\t\n", 2, "Error in line 1\nEmpty names are not allowed\n"},
         // Bytes that would break the file, refused before it is even read.
         {"comps\tU1\tIC1\nnets\tA\tB\"C\n", 2,
