@@ -7,6 +7,7 @@
 #include "app/RenumberDialog.h"
 #include "core/FileSystem.h"
 #include "core/Text.h"
+#include "namelists/RenameMap.h"
 #include "platform/QtText.h"
 #include "tools/RenumberNames.h"
 #include "ui/Prompter.h"
@@ -26,21 +27,6 @@ std::string boxLines(std::string text) {
             c = '\r';
     }
     return text;
-}
-
-std::string readMapFile(const std::string& path) {
-    try {
-        fs::InputFile in(path);
-        std::string text;
-        char buffer[1 << 16];
-        while (std::size_t got = in.read(buffer, sizeof buffer))
-            text.append(buffer, got);
-        return text;
-    } catch (const fs::NotAFileError&) {
-        throw;  // its text names the file already
-    } catch (const IoError& e) {
-        throw IoError("Cannot read map file " + fileNamePart(path) + ": " + e.what());
-    }
 }
 
 }  // namespace
@@ -104,7 +90,8 @@ void Tmain::ApplyrenamemapClick(QObject*) {
         return;
     const std::string path = pathFromQString(*chosen);
     RenameMap map;
-    if (std::optional<std::string> refusal = parseRenameMap(readMapFile(path), map)) {
+    if (std::optional<std::string> refusal =
+            parseRenameMap(readRenameMapFile(path, fileNamePart(path)), map)) {
         m_services.prompter.message(
             this, Message::error("File \"" + fileNamePart(path) + "\": " + *refusal));
         return;

@@ -18,21 +18,6 @@ namespace lorvane::cli {
 
 namespace {
 
-std::string readMap(const std::string& path) {
-    try {
-        fs::InputFile in(path);
-        std::string text;
-        char buffer[1 << 16];
-        while (std::size_t got = in.read(buffer, sizeof buffer))
-            text.append(buffer, got);
-        return text;
-    } catch (const fs::NotAFileError&) {
-        throw;  // its text names the file already
-    } catch (const IoError& e) {
-        throw IoError("Cannot read map file " + path + ": " + e.what());
-    }
-}
-
 struct Options {
     std::string map;
     CLI::Option* given = nullptr;  // --map
@@ -90,7 +75,8 @@ Exit runRename(const std::vector<std::string>& files, const Options& options) {
         return Exit::Usage;
     }
     RenameMap map;
-    if (std::optional<std::string> refusal = parseRenameMap(readMap(options.map), map)) {
+    if (std::optional<std::string> refusal =
+            parseRenameMap(readRenameMapFile(options.map, options.map), map)) {
         printMessage(std::cerr, *refusal);
         return Exit::Refused;
     }

@@ -37,10 +37,18 @@ std::uint32_t NameIndex::find(std::string_view name) const {
     return m_slots[probe(name, hash(name))].number;
 }
 
+void NameIndex::prefetch(std::uint64_t h) const {
+    __builtin_prefetch(&m_slots[static_cast<std::size_t>(h) & (m_slots.size() - 1)]);
+}
+
 std::uint32_t NameIndex::add(std::string_view name, std::uint32_t number) {
+    return add(name, number, hash(name));
+}
+
+std::uint32_t NameIndex::add(std::string_view name, std::uint32_t number, std::uint64_t h) {
     if ((m_size + 1) * 2 > m_slots.size())
         grow();
-    Slot& s = m_slots[probe(name, hash(name))];
+    Slot& s = m_slots[probe(name, h)];
     if (s.number != kNone)
         return s.number;
     s = Slot{name.data(), static_cast<std::uint32_t>(name.size()), number};
@@ -49,7 +57,7 @@ std::uint32_t NameIndex::add(std::string_view name, std::uint32_t number) {
 }
 
 void NameIndex::grow() {
-    std::vector<Slot> old(m_slots.size() * 2);
+    std::vector<Slot, BigAllocator<Slot>> old(m_slots.size() * 2);
     old.swap(m_slots);
     for (const Slot& s : old) {
         if (s.number != kNone)

@@ -17,13 +17,42 @@
 
 namespace lorvane {
 
+std::string readRenameMapFile(const std::string& path, std::string_view shownName) {
+    try {
+        fs::InputFile in(path);
+        // Room for the whole file and one byte more, so that the read that
+        // finds the end needs no more room: a big map is not copied as it
+        // grows.
+        std::string text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
+        std::size_t have = 0;
+        while (std::size_t got = in.read(text.data() + have, text.size() - have)) {
+            have += got;
+            if (have == text.size())
+                text.resize(have * 2);  // it grew since it was opened
+        }
+        text.resize(have);
+        return text;
+    } catch (const fs::NotAFileError&) {
+        throw;  // its text names the file already
+    } catch (const IoError& e) {
+        throw IoError("Cannot read map file " + std::string(shownName) + ": " + e.what());
+    }
+}
+
 std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
     map.text = std::move(text);
     map.items.clear();
     map.firstItems.fill(NameIndex());
     const std::string_view all = map.text;
+    // The lines are counted first, and each list's items before they are
+    // indexed, so that neither the items nor an index ever regrows: for a
+    // map of a hundred thousand lines that copying and rehashing took more
+    // time than the rest of its reading.
+    map.items.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    std::array<std::size_t, kListCount> perList{};
+    std::optional<std::string> refusal;
     std::size_t start = 0;
-    for (std::size_t number = 1; start < all.size(); ++number) {
+    for (std::size_t number = 1; start < all.size() && !refusal; ++number) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos)
             end = all.size();
@@ -33,35 +62,57 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
             line.remove_suffix(1);
         if (line.empty())
             continue;  // blank lines, such as one after the last, say nothing
-        auto refusal = [&](const char* why) {
-            return "map line " + std::to_string(number) + " " + why + ": " + std::string(line);
+        auto refuse = [&](const char* why) {
+            refusal = "map line " + std::to_string(number) + " " + why + ": " + std::string(line);
         };
         std::size_t tab1 = line.find('\t');
         std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos)
-            return refusal("is not LIST<TAB>OLD<TAB>NEW");
+        if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) {
+            refuse("is not LIST<TAB>OLD<TAB>NEW");
+            continue;
+        }
         RenameMap::Item item{ListKind::Nets,
                              line.substr(tab1 + 1, tab2 - tab1 - 1),
                              line.substr(tab2 + 1),
                              number,
                              line,
                              0};
-        if (!listKindFromId(line.substr(0, tab1), item.list))
-            return refusal("names no list (nets comps pads vias text)");
-        if (item.list == ListKind::CompDef || item.list == ListKind::PatternDef)
-            return refusal("names a list whose names are not rewritten");
-        if (std::size_t at = findForbiddenByte(item.newName); at != std::string_view::npos) {
+        if (!listKindFromId(line.substr(0, tab1), item.list)) {
+            refuse("names no list (nets comps pads vias text)");
+        } else if (item.list == ListKind::CompDef || item.list == ListKind::PatternDef) {
+            refuse("names a list whose names are not rewritten");
+        } else if (std::size_t at = findForbiddenByte(item.newName); at != std::string_view::npos) {
             // Without the line: the byte may be one a terminal cannot show.
-            return "map line " + std::to_string(number) + " gives a new name holding " +
-                   forbiddenByteName(item.newName[at]) + ", which is not allowed";
+            refusal = "map line " + std::to_string(number) + " gives a new name holding " +
+                      forbiddenByteName(item.newName[at]) + ", which is not allowed";
+        } else {
+            ++perList[listIndex(item.list)];
+            map.items.push_back(item);
         }
-        item.first = map.firstItems[listIndex(item.list)].add(
-            item.oldName, static_cast<std::uint32_t>(map.items.size()));
-        if (item.first != map.items.size() && map.items[item.first].newName != item.newName)
-            return refusal("gives an old name a second new name");
-        map.items.push_back(item);
     }
-    return std::nullopt;
+    for (std::size_t l = 0; l < perList.size(); ++l) {
+        if (perList[l] > 0)
+            map.firstItems[l] = NameIndex(perList[l]);
+    }
+    // Every item here comes before the line refused above, if any, so a
+    // second new name is the first refusal of the map.
+    const std::size_t count = map.items.size();
+    std::vector<std::uint64_t> hashes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        hashes[i] = NameIndex::hash(map.items[i].oldName);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            map.firstItems[listIndex(map.items[i + kAhead].list)].prefetch(hashes[i + kAhead]);
+        RenameMap::Item& item = map.items[i];
+        item.first = map.firstItems[listIndex(item.list)].add(
+            item.oldName, static_cast<std::uint32_t>(i), hashes[i]);
+        if (item.first != i && map.items[item.first].newName != item.newName) {
+            return "map line " + std::to_string(item.line) +
+                   " gives an old name a second new name: " + std::string(item.text);
+        }
+    }
+    return refusal;
 }
 
 namespace {
@@ -168,9 +219,10 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
     staged.reset();
     const auto& items = map.items;
     // An empty new name is refused by the row of the entry that would take
-    // it, which only the lists can tell.
+    // it, which only the lists can tell. (A map refuses the bytes no name
+    // may hold as it is read.)
     for (const RenameMap::Item& i : items) {
-        if (changes(i) && (i.newName.empty() || findForbiddenByte(i.newName) != std::string::npos))
+        if (changes(i) && i.newName.empty())
             return stageThroughLists(path, map, mode, staged);
     }
     // One renaming for all old names equal but for letter case: the
@@ -187,11 +239,12 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
     auto renamingsOf = [&] {
         Renamings renamings;
         bool clash = false;
+        std::vector<std::pair<std::string_view, std::string_view>> pairs;
         for (int g = 0; g < kRewriteGroups; ++g) {
-            const auto& group = changed[static_cast<std::size_t>(g)];
-            renamings.reserve(g, group.size());
-            for (std::uint32_t i : group)
-                clash = !renamings.add(g, items[i].oldName, items[i].newName) || clash;
+            pairs.clear();
+            for (std::uint32_t i : changed[static_cast<std::size_t>(g)])
+                pairs.emplace_back(items[i].oldName, items[i].newName);
+            clash = !renamings.add(g, pairs) || clash;
         }
         return std::pair{std::move(renamings), clash};
     };

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/NameIndex.h"
 #include "namelists/NameList.h"
 #include "namelists/Save.h"
@@ -27,11 +28,15 @@ struct RenameMap {
         std::uint32_t first = 0;  // the first item of the list with this old name
     };
     std::string text;  // the items' views point into it
-    std::vector<Item> items;
+    std::vector<Item, BigAllocator<Item>> items;
     // Per list, each old name's first item: the save looks up every name the
     // file declares here.
     std::array<NameIndex, kListCount> firstItems;
 };
+
+// The whole text of the map file at `path`. Throws NotAFileError, or
+// IoError "Cannot read map file <shownName>: <why>".
+std::string readRenameMapFile(const std::string& path, std::string_view shownName);
 
 // The items of a map text (LF or CR LF line ends; blank lines say nothing),
 // or the refusal of the first line that is not a renaming the lists can

@@ -59,7 +59,7 @@ void Renamings::reserve(int group, std::size_t count) {
         cells *= 2;
     if (cells <= map.cells.size())
         return;
-    std::vector<Slot> old(cells);
+    std::vector<Slot, BigAllocator<Slot>> old(cells);
     old.swap(map.cells);
     for (const Slot& s : old) {
         if (s.item != 0)
@@ -67,16 +67,45 @@ void Renamings::reserve(int group, std::size_t count) {
     }
 }
 
+bool Renamings::insert(Map& map, std::uint64_t h, std::string_view oldName,
+                       std::string_view newName) {
+    const auto tag = static_cast<std::uint32_t>(h >> 32);
+    const std::size_t mask = map.cells.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        Slot& s = map.cells[i];
+        if (s.item == 0) {
+            map.items.emplace_back(std::string(oldName), std::string(newName));
+            s = Slot{tag, static_cast<std::uint32_t>(map.items.size())};
+            return true;
+        }
+        if (s.tag == tag && sameName(map.items[s.item - 1].first, oldName))
+            return false;
+    }
+}
+
 bool Renamings::add(int group, std::string_view oldName, std::string_view newName) {
     Map& map = groupMap(group);
-    const std::uint64_t h = hash(oldName);
-    if (!map.items.empty() && findHashed(map, h, oldName))
-        return false;
     if ((map.items.size() + 1) * 2 > map.cells.size())
         reserve(group, std::max<std::size_t>(8, map.items.size() * 2));
-    map.items.emplace_back(std::string(oldName), std::string(newName));
-    place(map, h, static_cast<std::uint32_t>(map.items.size()));
-    return true;
+    return insert(map, hash(oldName), oldName, newName);
+}
+
+bool Renamings::add(int group,
+                    std::span<const std::pair<std::string_view, std::string_view>> renamings) {
+    Map& map = groupMap(group);
+    reserve(group, map.items.size() + renamings.size());
+    std::vector<std::uint64_t> hashes(renamings.size());
+    for (std::size_t i = 0; i < renamings.size(); ++i)
+        hashes[i] = hash(renamings[i].first);
+    constexpr std::size_t kAhead = 8;
+    const std::size_t mask = map.cells.size() - 1;
+    bool all = true;
+    for (std::size_t i = 0; i < renamings.size(); ++i) {
+        if (i + kAhead < renamings.size())
+            __builtin_prefetch(&map.cells[static_cast<std::size_t>(hashes[i + kAhead]) & mask]);
+        all = insert(map, hashes[i], renamings[i].first, renamings[i].second) && all;
+    }
+    return all;
 }
 
 const std::string* Renamings::find(int group, std::string_view oldName) const {

@@ -5,11 +5,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/Codepage.h"
 #include "namelists/NameList.h"
 
@@ -36,6 +38,11 @@ class Renamings {
     // Adds a renaming unless the kind already has one for the old name;
     // false when it had.
     bool add(int group, std::string_view oldName, std::string_view newName);
+    // The same for each pair (old name, new name) in turn; false when any
+    // was not added. Faster for many: the table's slots are fetched some
+    // renamings ahead, so that the lookups do not wait on memory one after
+    // another.
+    bool add(int group, std::span<const std::pair<std::string_view, std::string_view>> renamings);
     // The new name for an old name, or nullptr.
     const std::string* find(int group, std::string_view oldName) const;
     bool empty(int group) const { return groupMap(group).items.empty(); }
@@ -50,14 +57,18 @@ class Renamings {
         std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
     };
     struct Map {
-        std::vector<Slot> cells;  // a power of two, at most half full
-        std::vector<std::pair<std::string, std::string>> items;
+        std::vector<Slot, BigAllocator<Slot>> cells;  // a power of two, at most half full
+        std::vector<std::pair<std::string, std::string>,
+                    BigAllocator<std::pair<std::string, std::string>>>
+            items;
     };
     Map& groupMap(int group) { return m_maps[static_cast<std::size_t>(group)]; }
     const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
     std::uint64_t hash(std::string_view name) const;
     bool sameName(std::string_view a, std::string_view b) const;
     static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    // add() for a name of hash `h`, in a map with room for one more.
+    bool insert(Map& map, std::uint64_t h, std::string_view oldName, std::string_view newName);
     // find() for a name of hash `h`, in a map with items.
     const std::string* findHashed(const Map& map, std::uint64_t h, std::string_view oldName) const;
     // The capitals of the code page in force when the renamings were made.

@@ -198,6 +198,10 @@ TEST(RenumberWindow, ASavedMapBringsTheBoardsRenamesToTheSchematic) {
     m.Applyrenamemap->trigger();
     EXPECT_EQ(h.prompter.messages.back().text,
               "File \"bad.map\": map line 1 is not LIST<TAB>OLD<TAB>NEW: comps\tR1");
+    // One that cannot be read is named by its file name alone.
+    h.prompter.answerOpen(pathToQString(dir.file("gone.map")));
+    m.Applyrenamemap->trigger();
+    EXPECT_EQ(h.prompter.messages.back().text, "Cannot read map file gone.map: File not found.");
     EXPECT_EQ(compsOf(m), (Names{{"C3", "C1"}, {"R1", "R4"}, {"R7", "R1"}, {"X9", "X9"}}));
 
     QTest::keyClick(&m, Qt::Key_F2);

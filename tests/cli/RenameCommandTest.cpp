@@ -154,6 +154,11 @@ TEST(CliRename, RefusesBeforeAnythingIsWritten) {
          "map line 1 names a list whose names are not rewritten: compdefs\tC1\tC2\n"},
         {"nets\tA\tB\nnets\tA\tC\n", 2,
          "map line 2 gives an old name a second new name: nets\tA\tC\n"},
+        // The first line refused counts, whichever refusal it meets.
+        {"nets\tA\tB\nnets\tA\tC\nnets B\n", 2,
+         "map line 2 gives an old name a second new name: nets\tA\tC\n"},
+        {"nets\tA\tB\nnets\tX\n\nnets\tA\tC\n", 2,
+         "map line 2 is not LIST<TAB>OLD<TAB>NEW: nets\tX\n"},
         {"nets\tA\t\n", 2, "Error in line 1\nEmpty names are not allowed\n"},
         // Bytes that would break the file, refused before it is even read.
         {"comps\tU1\tIC1\nnets\tA\tB\"C\n", 2,
@@ -188,7 +193,9 @@ TEST(CliRename, UsageAndInputErrors) {
         {{"rename", dir.file("b.pcb")}, 1, "option --map is required\n"},
         {{"rename", "--map", map}, 1, "expected one FILE or more\n"},
         {{"rename", dir.file("gone.pcb"), "--map", map}, 3, "File not found.\n"},
-        {{"rename", notPcad, "--map", dir.file("gone.txt")}, 3, ""},
+        {{"rename", notPcad, "--map", dir.file("gone.txt")},
+         3,
+         "Cannot read map file " + dir.file("gone.txt") + ": File not found.\n"},
         {{"rename", notPcad, "--map", map}, 2, "It's not PCad ASCII file\n"},
     };
     for (const Case& c : cases) {

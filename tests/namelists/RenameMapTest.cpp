@@ -50,6 +50,15 @@ RenameMap mapOf(const std::string& text) {
     return map;
 }
 
+TEST(RenameMap, AMapFileIsReadByteForByte) {
+    test::TempDir dir;
+    const std::string texts[] = {"", "nets\tA\tB\r\nnets\tC\tD",
+                                 std::string("nets\tA\0\tB\n", 10) + std::string(300000, 'x')};
+    for (const std::string& text : texts)
+        EXPECT_EQ(readRenameMapFile(dir.write("m.map", text), "m.map"), text);
+    EXPECT_THROW(readRenameMapFile(dir.path().string(), "m.map"), fs::NotAFileError);
+}
+
 TEST(RenameMap, SavesWhatTheListsWouldSave) {
     // Names equal but for letter case (beyond ASCII too, in code page
     // 1251), declared more than once, renamed to themselves, in several

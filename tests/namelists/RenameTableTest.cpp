@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Codepage.h"
 #include "namelists/Rewrite.h"
@@ -61,6 +64,33 @@ TEST(RenameTable, ManyRenamingsStayFindable) {
     EXPECT_EQ(r.find(0, "NET" + std::to_string(n)), nullptr);
     EXPECT_EQ(r.find(0, "NET1 "), nullptr);
     EXPECT_EQ(r.find(1, "NET1"), nullptr);  // another kind of name
+}
+
+// Many at once, after some one by one: the first renaming of a name wins
+// whichever way it came, and a batch that meets one tells so.
+TEST(RenameTable, RenamingsAddedInABatchAreThoseAddedOneByOne) {
+    Renamings r;
+    r.add(0, "net7", "FIRST");
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back("net" + std::to_string(i));
+    // Each name to the name at the other end of the list.
+    std::vector<std::pair<std::string_view, std::string_view>> batch;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        batch.emplace_back(names[i], names[names.size() - 1 - i]);
+    EXPECT_FALSE(r.add(0, batch));  // "net7" was there
+    EXPECT_EQ(r.size(), 3000u);
+    EXPECT_EQ(*r.find(0, "NET7"), "FIRST");
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 7)
+            continue;
+        const std::string* found = r.find(0, "NET" + std::to_string(i));
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(*found, names[static_cast<std::size_t>(2999 - i)]);
+    }
+    const std::pair<std::string_view, std::string_view> fresh[] = {{"a", "b"}, {"c", "d"}};
+    EXPECT_TRUE(r.add(1, fresh));
+    EXPECT_EQ(*r.find(1, "A"), "b");
 }
 }  // namespace
 }  // namespace lorvane
