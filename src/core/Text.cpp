@@ -76,7 +76,10 @@ KeywordSet::KeywordSet(std::vector<std::string_view> keywords) : m_keywords(std:
     m_fast = false;
 }
 
-const KeywordSet::Group* KeywordSet::groupEndingAt(const char* begin, std::size_t at) const {
+// Inlined into the loops over a text's quotes: most quotes end no keyword,
+// and a call to tell each of them so would cost more than the probe.
+[[gnu::always_inline]] inline const KeywordSet::Group* KeywordSet::groupEndingAt(
+    const char* begin, std::size_t at) const {
     if (at < 5 || begin[at - 1] != ' ')
         return nullptr;
     const std::uint32_t tail = load32(begin + at - 5);
@@ -114,8 +117,12 @@ int KeywordSet::keywordEndingAt(const char* begin, std::size_t at, int limit) co
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
     Match best;
     int limit = static_cast<int>(m_keywords.size());
-    for (std::size_t at = quotes.next(0); limit > 0 && at != std::string_view::npos;
-         at = quotes.next(at + 1)) {
+    // Every keyword of the fast form ends in a blank and a quote: only the
+    // quotes after a blank can end one.
+    auto next = [&](std::size_t from) {
+        return m_fast ? quotes.nextAfterBlank(from) : quotes.next(from);
+    };
+    for (std::size_t at = next(0); limit > 0 && at != std::string_view::npos; at = next(at + 1)) {
         const int i = keywordEndingAt(line.data(), at, limit);
         if (i < 0)
             continue;
