@@ -331,17 +331,29 @@ class MergedList {
     template <typename Visit>
     void visit(std::size_t p, Visit visit) const {
         const std::size_t runs = m_found.parts.size();
+        // Each cursor holds the prefix key of its next name (reversed for
+        // a descending key, zero without one): most steps of the heap are
+        // decided by it, without a look at the names.
         struct Cursor {
+            std::uint64_t prefix;
             std::size_t run, at, end;
+        };
+        auto prefixAt = [&](std::size_t k, std::size_t i) -> std::uint64_t {
+            if (m_key == 0)
+                return 0;
+            const std::uint64_t key = prefixKey(m_found.parts[k].name(run(k)[i]));
+            return m_key < 0 ? ~key : key;
         };
         std::vector<Cursor> heap;
         for (std::size_t k = 0; k < runs; ++k) {
             std::size_t from = m_cuts[p * runs + k], to = m_cuts[(p + 1) * runs + k];
             if (from < to)
-                heap.push_back({k, from, to});
+                heap.push_back({prefixAt(k, from), k, from, to});
         }
         // A min-heap on each cursor's next entry.
         auto after = [&](const Cursor& a, const Cursor& b) {
+            if (a.prefix != b.prefix)
+                return b.prefix < a.prefix;
             return less(Ref{b.run, b.at}, Ref{a.run, a.at});
         };
         std::make_heap(heap.begin(), heap.end(), after);
@@ -359,10 +371,13 @@ class MergedList {
                 return;
             }
             std::pop_heap(heap.begin(), heap.end(), after);
-            if (++heap.back().at < heap.back().end)
+            Cursor& next = heap.back();
+            if (++next.at < next.end) {
+                next.prefix = prefixAt(next.run, next.at);
                 std::push_heap(heap.begin(), heap.end(), after);
-            else
+            } else {
                 heap.pop_back();
+            }
         }
     }
 
