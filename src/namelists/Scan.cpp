@@ -496,6 +496,15 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
             tasks.push_back({l, p});
     }
+    // Room for a piece's text at once, from the names' mean length and
+    // a little for the rest of an entry: growing the text while it is made
+    // moved it several times.
+    std::size_t entries = 0, nameBytes = 0;
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
+        entries += merged[l]->size();
+    for (const Findings::Part& part : found.parts)
+        nameBytes += part.names.size();
+    const std::size_t entryBytes = nameBytes / std::max<std::size_t>(entries, 1) + 24;
     // The pieces are made side by side while the ones before them are
     // written.
     const unsigned threads = workerThreads();
@@ -505,10 +514,11 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         [&](std::size_t t, std::size_t slot) {
             std::string& text = texts[slot];
             text.clear();
+            const MergedList& list = *merged[tasks[t].list];
+            const std::size_t p = tasks[t].piece;
+            text.reserve((list.pieceStart(p + 1) - list.pieceStart(p)) * entryBytes);
             const ListKind kind = kAllLists[tasks[t].list];
-            merged[tasks[t].list]->visit(tasks[t].piece, [&](std::string_view name, int line) {
-                format(text, kind, name, line);
-            });
+            list.visit(p, [&](std::string_view name, int line) { format(text, kind, name, line); });
         },
         [&](std::size_t, std::size_t slot) {
             write(texts[slot]);
