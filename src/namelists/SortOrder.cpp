@@ -19,7 +19,8 @@ namespace {
 // padded: numbers compare as the bytes do.
 std::uint64_t bigEndianWord(const char* p, std::size_t n) {
     std::uint64_t word = 0;
-    std::memcpy(&word, p, n);
+    if (n > 0)  // an empty name may point nowhere
+        std::memcpy(&word, p, n);
     if constexpr (std::endian::native == std::endian::little) {
 #if defined(__GNUC__) || defined(__clang__)
         word = __builtin_bswap64(word);
