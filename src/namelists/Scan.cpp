@@ -277,6 +277,23 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
     return outcome;
 }
 
+// The entries of a piece of a merged list. Fewer in all are merged on the
+// calling thread: starting threads for them would cost more than the
+// merge, the more so on a busy machine, where each waits for a processor.
+constexpr std::size_t kPieceEntries = 8192;
+
+std::size_t listSize(const Findings& found, std::size_t list) {
+    std::size_t n = 0;
+    for (const Findings::Part& p : found.parts)
+        n += p.lists[list].size();
+    return n;
+}
+
+// The threads worth merging `entries` entries on, the calling one included.
+unsigned mergeThreads(std::size_t entries) {
+    return entries < kPieceEntries ? 1 : workerThreads();
+}
+
 // One list of what was found in its order: every part's run merged, cut
 // into pieces that can be visited side by side.
 class MergedList {
@@ -284,8 +301,7 @@ class MergedList {
     MergedList(const Findings& found, std::size_t list, int key)
         : m_found(found), m_list(list), m_key(key) {
         const std::size_t runs = found.parts.size();
-        for (const Findings::Part& p : found.parts)
-            m_size += p.lists[list].size();
+        m_size = listSize(found, list);
         const std::size_t pieces = std::clamp<std::size_t>(m_size / kPieceEntries, 1, kMaxPieces);
         // Splitters from a sample of every run; each run is cut where they fall.
         std::vector<Ref> sample;
@@ -382,7 +398,6 @@ class MergedList {
     }
 
   private:
-    static constexpr std::size_t kPieceEntries = 8192;
     static constexpr std::size_t kMaxPieces = 4096;
     struct Ref {
         std::size_t run, at;
@@ -418,14 +433,18 @@ void fillLists(const Findings& found, const std::array<int, kListCount>& keys, N
         for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
             tasks.push_back({l, p});
     }
+    std::size_t all = 0;
+    for (const auto& list : merged)
+        all += list->size();
+    const unsigned threads = mergeThreads(all);
     // The entries are made by the threads that fill them, so that their
     // memory is first touched side by side.
-    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+    forEachInParallel(kListCount, threads, [&](std::size_t l) {
         Entries& entries = lists[kAllLists[l]].entries();
         before[l] = entries.size();
         entries.resize(before[l] + merged[l]->size());
     });
-    forEachInParallel(tasks.size(), workerThreads(), [&](std::size_t t) {
+    forEachInParallel(tasks.size(), threads, [&](std::size_t t) {
         const MergedList& list = *merged[tasks[t].list];
         Entries& entries = lists[kAllLists[tasks[t].list]].entries();
         std::size_t at = before[tasks[t].list] + list.pieceStart(tasks[t].piece);
@@ -484,8 +503,12 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         std::rethrow_exception(error);
     if (!outcome.markerFound)
         return outcome;
+    // A thread for each list that fills a piece: the others take no time.
+    unsigned bigLists = 0;
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
+        bigLists += listSize(found, l) >= kPieceEntries;
     std::vector<std::unique_ptr<MergedList>> merged(kListCount);
-    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+    forEachInParallel(kListCount, std::clamp(bigLists, 1u, workerThreads()), [&](std::size_t l) {
         merged[l] = std::make_unique<MergedList>(found, l, key);
     });
     struct Task {
@@ -506,9 +529,9 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         nameBytes += part.names.size();
     const std::size_t entryBytes = nameBytes / std::max<std::size_t>(entries, 1) + 24;
     // The pieces are made side by side while the ones before them are
-    // written.
-    const unsigned threads = workerThreads();
-    std::vector<std::string> texts(std::size_t(threads) * 2);
+    // written; a short listing is made on this thread alone.
+    const unsigned threads = mergeThreads(entries) > 1 ? workerThreads() : 0;
+    std::vector<std::string> texts(std::max(1u, threads * 2));
     forEachInOrder(
         tasks.size(), threads, texts.size(),
         [&](std::size_t t, std::size_t slot) {
