@@ -44,9 +44,11 @@ std::vector<std::string_view> declarationKeywords() {
     return keywords;
 }
 
-bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
-                   std::string_view& name) {
-    const KeywordSet::Match m = scanKeywords().find(line, quotes);
+namespace {
+
+// The declaration of `match`, the keyword found in `line`, if it has one.
+bool declarationOf(const KeywordSet::Match& m, std::string_view line, const QuoteCursor& quotes,
+                   ListKind& list, std::string_view& name) {
     if (!m.found())
         return false;
     const std::size_t close = quotes.next(m.nameStart);
@@ -56,6 +58,13 @@ bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& l
     list = kTargets[m.index];
     name = line.substr(m.nameStart, close - m.nameStart);
     return true;
+}
+
+}  // namespace
+
+bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
+                   std::string_view& name) {
+    return declarationOf(scanKeywords().find(line, quotes), line, quotes, list, name);
 }
 
 namespace {
@@ -80,16 +89,22 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
         const QuoteCursor quotes = run.quotes();
         int lines = outcome.lines;  // before `counted`
         std::size_t counted = 0;
-        for (std::size_t at = keywords.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
+        int index;
+        for (std::size_t at = keywords.nextEnd(text, quotes, 0, index);
+             at != std::string_view::npos;) {
             const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
             lines += run.lineEndsIn(counted, start);
             counted = start;
             const std::string_view line = text.substr(start, end - start);
+            const QuoteCursor lineQuotes = run.quotes(start, end);
+            // No keyword ends on this line before `at`: the search in the
+            // line starts from the one found there.
             ListKind list;
             std::string_view name;
-            if (declarationIn(line, run.quotes(start, end), list, name))
+            if (declarationOf(keywords.findFrom(line, lineQuotes, at - start, index), line,
+                              lineQuotes, list, name))
                 found(list, name, lines + 1);
-            at = keywords.nextEnd(text, quotes, end);
+            at = keywords.nextEnd(text, quotes, end, index);
         }
         outcome.lines += run.lines();
     }
