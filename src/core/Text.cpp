@@ -76,7 +76,10 @@ KeywordSet::KeywordSet(std::vector<std::string_view> keywords) : m_keywords(std:
     m_fast = false;
 }
 
-const KeywordSet::Group* KeywordSet::groupEndingAt(const char* begin, std::size_t at) const {
+// Inlined into the loops over a text's quotes: most quotes end no keyword,
+// and a call to tell each of them so would cost more than the probe.
+[[gnu::always_inline]] inline const KeywordSet::Group* KeywordSet::groupEndingAt(
+    const char* begin, std::size_t at) const {
     if (at < 5 || begin[at - 1] != ' ')
         return nullptr;
     const std::uint32_t tail = load32(begin + at - 5);
@@ -112,16 +115,35 @@ int KeywordSet::keywordEndingAt(const char* begin, std::size_t at, int limit) co
 }
 
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
-    Match best;
-    int limit = static_cast<int>(m_keywords.size());
-    for (std::size_t at = quotes.next(0); limit > 0 && at != std::string_view::npos;
-         at = quotes.next(at + 1)) {
+    return findAfter(line, quotes, 0, {}, size());
+}
+
+KeywordSet::Match KeywordSet::findFrom(std::string_view line, const QuoteCursor& quotes,
+                                       std::size_t at, int index) const {
+    return findAfter(line, quotes, at + 1, matchAt(at, index), index);
+}
+
+KeywordSet::Match KeywordSet::matchAt(std::size_t at, int index) const {
+    Match m;
+    m.index = index;
+    m.pos = at + 1 - m_keywords[static_cast<std::size_t>(index)].size();
+    m.nameStart = at + 1;
+    return m;
+}
+
+KeywordSet::Match KeywordSet::findAfter(std::string_view line, const QuoteCursor& quotes,
+                                        std::size_t from, Match best, int limit) const {
+    // Every keyword of the fast form ends in a blank and a quote: only the
+    // quotes after a blank can end one.
+    auto next = [&](std::size_t at) {
+        return m_fast ? quotes.nextAfterBlank(at) : quotes.next(at);
+    };
+    for (std::size_t at = next(from); limit > 0 && at != std::string_view::npos;
+         at = next(at + 1)) {
         const int i = keywordEndingAt(line.data(), at, limit);
         if (i < 0)
             continue;
-        best.index = i;
-        best.pos = at + 1 - m_keywords[static_cast<std::size_t>(i)].size();
-        best.nameStart = at + 1;
+        best = matchAt(at, i);
         limit = i;
     }
     return best;
@@ -129,18 +151,25 @@ KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quo
 
 std::size_t KeywordSet::nextEnd(std::string_view text, const QuoteCursor& quotes,
                                 std::size_t from) const {
-    const int all = static_cast<int>(m_keywords.size());
+    int index;
+    return nextEnd(text, quotes, from, index);
+}
+
+std::size_t KeywordSet::nextEnd(std::string_view text, const QuoteCursor& quotes, std::size_t from,
+                                int& index) const {
+    const int all = size();
     if (!m_fast) {
         for (std::size_t at = quotes.next(from); at != std::string_view::npos;
              at = quotes.next(at + 1)) {
-            if (keywordEndingAt(text.data(), at, all) >= 0)
+            if ((index = keywordEndingAt(text.data(), at, all)) >= 0)
                 return at;
         }
         return std::string_view::npos;
     }
     // Most quotes end no keyword, which one probe of the tails tells.
     return quotes.findAfterBlank(from, [&](std::size_t at) {
-        return groupEndingAt(text.data(), at) && keywordEndingAt(text.data(), at, all) >= 0;
+        return groupEndingAt(text.data(), at) &&
+               (index = keywordEndingAt(text.data(), at, all)) >= 0;
     });
 }
 

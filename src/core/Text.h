@@ -132,6 +132,15 @@ class KeywordSet {
     // The first quote at or after `from` that ends a keyword, or npos: over
     // text of many lines, the lines worth a find().
     std::size_t nextEnd(std::string_view text, const QuoteCursor& quotes, std::size_t from) const;
+    // The same with the keyword it ends in `index`, the lowest in order
+    // where several end there.
+    std::size_t nextEnd(std::string_view text, const QuoteCursor& quotes, std::size_t from,
+                        int& index) const;
+    // find() on a line of whose quotes none before `at` ends a keyword and
+    // the one at `at` ends keyword `index` (as nextEnd tells): the search
+    // goes on after it, for keywords before it in order only.
+    Match findFrom(std::string_view line, const QuoteCursor& quotes, std::size_t at,
+                   int index) const;
     std::string_view keyword(int index) const {
         return m_keywords[static_cast<std::size_t>(index)];
     }
@@ -141,6 +150,11 @@ class KeywordSet {
     // The keyword of lowest order below `limit` that ends with the quote at
     // `at` of the text at `begin`, or -1.
     int keywordEndingAt(const char* begin, std::size_t at, int limit) const;
+    Match matchAt(std::size_t at, int index) const;
+    // The best of `best` and the keywords below `limit` that end at the
+    // quotes at or after `from`.
+    Match findAfter(std::string_view line, const QuoteCursor& quotes, std::size_t from, Match best,
+                    int limit) const;
 
     std::vector<std::string_view> m_keywords;
     // Every keyword ends in a blank and a quote after at least four other

@@ -44,9 +44,11 @@ std::vector<std::string_view> declarationKeywords() {
     return keywords;
 }
 
-bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
-                   std::string_view& name) {
-    const KeywordSet::Match m = scanKeywords().find(line, quotes);
+namespace {
+
+// The declaration of `match`, the keyword found in `line`, if it has one.
+bool declarationOf(const KeywordSet::Match& m, std::string_view line, const QuoteCursor& quotes,
+                   ListKind& list, std::string_view& name) {
     if (!m.found())
         return false;
     const std::size_t close = quotes.next(m.nameStart);
@@ -56,6 +58,13 @@ bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& l
     list = kTargets[m.index];
     name = line.substr(m.nameStart, close - m.nameStart);
     return true;
+}
+
+}  // namespace
+
+bool declarationIn(std::string_view line, const QuoteCursor& quotes, ListKind& list,
+                   std::string_view& name) {
+    return declarationOf(scanKeywords().find(line, quotes), line, quotes, list, name);
 }
 
 namespace {
@@ -80,16 +89,22 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
         const QuoteCursor quotes = run.quotes();
         int lines = outcome.lines;  // before `counted`
         std::size_t counted = 0;
-        for (std::size_t at = keywords.nextEnd(text, quotes, 0); at != std::string_view::npos;) {
+        int index;
+        for (std::size_t at = keywords.nextEnd(text, quotes, 0, index);
+             at != std::string_view::npos;) {
             const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
             lines += run.lineEndsIn(counted, start);
             counted = start;
             const std::string_view line = text.substr(start, end - start);
+            const QuoteCursor lineQuotes = run.quotes(start, end);
+            // No keyword ends on this line before `at`: the search in the
+            // line starts from the one found there.
             ListKind list;
             std::string_view name;
-            if (declarationIn(line, run.quotes(start, end), list, name))
+            if (declarationOf(keywords.findFrom(line, lineQuotes, at - start, index), line,
+                              lineQuotes, list, name))
                 found(list, name, lines + 1);
-            at = keywords.nextEnd(text, quotes, end);
+            at = keywords.nextEnd(text, quotes, end, index);
         }
         outcome.lines += run.lines();
     }
@@ -277,6 +292,23 @@ ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
     return outcome;
 }
 
+// The entries of a piece of a merged list. Fewer in all are merged on the
+// calling thread: starting threads for them would cost more than the
+// merge, the more so on a busy machine, where each waits for a processor.
+constexpr std::size_t kPieceEntries = 8192;
+
+std::size_t listSize(const Findings& found, std::size_t list) {
+    std::size_t n = 0;
+    for (const Findings::Part& p : found.parts)
+        n += p.lists[list].size();
+    return n;
+}
+
+// The threads worth merging `entries` entries on, the calling one included.
+unsigned mergeThreads(std::size_t entries) {
+    return entries < kPieceEntries ? 1 : workerThreads();
+}
+
 // One list of what was found in its order: every part's run merged, cut
 // into pieces that can be visited side by side.
 class MergedList {
@@ -284,8 +316,7 @@ class MergedList {
     MergedList(const Findings& found, std::size_t list, int key)
         : m_found(found), m_list(list), m_key(key) {
         const std::size_t runs = found.parts.size();
-        for (const Findings::Part& p : found.parts)
-            m_size += p.lists[list].size();
+        m_size = listSize(found, list);
         const std::size_t pieces = std::clamp<std::size_t>(m_size / kPieceEntries, 1, kMaxPieces);
         // Splitters from a sample of every run; each run is cut where they fall.
         std::vector<Ref> sample;
@@ -331,17 +362,29 @@ class MergedList {
     template <typename Visit>
     void visit(std::size_t p, Visit visit) const {
         const std::size_t runs = m_found.parts.size();
+        // Each cursor holds the prefix key of its next name (reversed for
+        // a descending key, zero without one): most steps of the heap are
+        // decided by it, without a look at the names.
         struct Cursor {
+            std::uint64_t prefix;
             std::size_t run, at, end;
+        };
+        auto prefixAt = [&](std::size_t k, std::size_t i) -> std::uint64_t {
+            if (m_key == 0)
+                return 0;
+            const std::uint64_t key = prefixKey(m_found.parts[k].name(run(k)[i]));
+            return m_key < 0 ? ~key : key;
         };
         std::vector<Cursor> heap;
         for (std::size_t k = 0; k < runs; ++k) {
             std::size_t from = m_cuts[p * runs + k], to = m_cuts[(p + 1) * runs + k];
             if (from < to)
-                heap.push_back({k, from, to});
+                heap.push_back({prefixAt(k, from), k, from, to});
         }
         // A min-heap on each cursor's next entry.
         auto after = [&](const Cursor& a, const Cursor& b) {
+            if (a.prefix != b.prefix)
+                return b.prefix < a.prefix;
             return less(Ref{b.run, b.at}, Ref{a.run, a.at});
         };
         std::make_heap(heap.begin(), heap.end(), after);
@@ -359,15 +402,17 @@ class MergedList {
                 return;
             }
             std::pop_heap(heap.begin(), heap.end(), after);
-            if (++heap.back().at < heap.back().end)
+            Cursor& next = heap.back();
+            if (++next.at < next.end) {
+                next.prefix = prefixAt(next.run, next.at);
                 std::push_heap(heap.begin(), heap.end(), after);
-            else
+            } else {
                 heap.pop_back();
+            }
         }
     }
 
   private:
-    static constexpr std::size_t kPieceEntries = 8192;
     static constexpr std::size_t kMaxPieces = 4096;
     struct Ref {
         std::size_t run, at;
@@ -403,14 +448,18 @@ void fillLists(const Findings& found, const std::array<int, kListCount>& keys, N
         for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
             tasks.push_back({l, p});
     }
+    std::size_t all = 0;
+    for (const auto& list : merged)
+        all += list->size();
+    const unsigned threads = mergeThreads(all);
     // The entries are made by the threads that fill them, so that their
     // memory is first touched side by side.
-    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+    forEachInParallel(kListCount, threads, [&](std::size_t l) {
         Entries& entries = lists[kAllLists[l]].entries();
         before[l] = entries.size();
         entries.resize(before[l] + merged[l]->size());
     });
-    forEachInParallel(tasks.size(), workerThreads(), [&](std::size_t t) {
+    forEachInParallel(tasks.size(), threads, [&](std::size_t t) {
         const MergedList& list = *merged[tasks[t].list];
         Entries& entries = lists[kAllLists[tasks[t].list]].entries();
         std::size_t at = before[tasks[t].list] + list.pieceStart(tasks[t].piece);
@@ -469,8 +518,12 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         std::rethrow_exception(error);
     if (!outcome.markerFound)
         return outcome;
+    // A thread for each list that fills a piece: the others take no time.
+    unsigned bigLists = 0;
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
+        bigLists += listSize(found, l) >= kPieceEntries;
     std::vector<std::unique_ptr<MergedList>> merged(kListCount);
-    forEachInParallel(kListCount, workerThreads(), [&](std::size_t l) {
+    forEachInParallel(kListCount, std::clamp(bigLists, 1u, workerThreads()), [&](std::size_t l) {
         merged[l] = std::make_unique<MergedList>(found, l, key);
     });
     struct Task {
@@ -481,19 +534,29 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         for (std::size_t p = 0; p < merged[l]->pieces(); ++p)
             tasks.push_back({l, p});
     }
+    // Room for a piece's text at once, from the names' mean length and
+    // a little for the rest of an entry: growing the text while it is made
+    // moved it several times.
+    std::size_t entries = 0, nameBytes = 0;
+    for (std::size_t l = 0; l < kAllLists.size(); ++l)
+        entries += merged[l]->size();
+    for (const Findings::Part& part : found.parts)
+        nameBytes += part.names.size();
+    const std::size_t entryBytes = nameBytes / std::max<std::size_t>(entries, 1) + 24;
     // The pieces are made side by side while the ones before them are
-    // written.
-    const unsigned threads = workerThreads();
-    std::vector<std::string> texts(std::size_t(threads) * 2);
+    // written; a short listing is made on this thread alone.
+    const unsigned threads = mergeThreads(entries) > 1 ? workerThreads() : 0;
+    std::vector<std::string> texts(std::max(1u, threads * 2));
     forEachInOrder(
         tasks.size(), threads, texts.size(),
         [&](std::size_t t, std::size_t slot) {
             std::string& text = texts[slot];
             text.clear();
+            const MergedList& list = *merged[tasks[t].list];
+            const std::size_t p = tasks[t].piece;
+            text.reserve((list.pieceStart(p + 1) - list.pieceStart(p)) * entryBytes);
             const ListKind kind = kAllLists[tasks[t].list];
-            merged[tasks[t].list]->visit(tasks[t].piece, [&](std::string_view name, int line) {
-                format(text, kind, name, line);
-            });
+            list.visit(p, [&](std::string_view name, int line) { format(text, kind, name, line); });
         },
         [&](std::size_t, std::size_t slot) {
             write(texts[slot]);

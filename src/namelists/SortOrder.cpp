@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,41 @@
 #include "core/Parallel.h"
 
 namespace lorvane {
+
+namespace {
+
+// Up to eight bytes at p as one number, the first byte highest, zero
+// padded: numbers compare as the bytes do.
+std::uint64_t bigEndianWord(const char* p, std::size_t n) {
+    std::uint64_t word = 0;
+    if (n > 0)  // an empty name may point nowhere
+        std::memcpy(&word, p, n);
+    if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__) || defined(__clang__)
+        word = __builtin_bswap64(word);
+#else
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i, word >>= 8)
+            swapped = (swapped << 8) | (word & 0xFF);
+        word = swapped;
+#endif
+    }
+    return word;
+}
+
+// a to z folded to upper case in each byte of the word, and nothing else:
+// bytes from 128 on are not letters here.
+std::uint64_t foldWord(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    const std::uint64_t low7 = w & ~kHigh;
+    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'a');
+    const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;
+    return w ^ (lower >> 2);  // 0x80 >> 2 is the bit that tells a from A
+}
+
+}  // namespace
 
 int compareNames(std::string_view a, std::string_view b) {
     std::size_t n = std::min(a.size(), b.size());
@@ -45,22 +81,8 @@ int compareEntries(const Entry& a, const Entry& b, int key) {
     return key < 0 ? -r : r;
 }
 
-namespace {
-
-unsigned char fold(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
-}
-
-}  // namespace
-
 std::uint64_t prefixKey(std::string_view name) {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        key <<= 8;
-        if (i < name.size())
-            key |= fold(static_cast<unsigned char>(name[i]));
-    }
-    return key;
+    return foldWord(bigEndianWord(name.data(), std::min<std::size_t>(8, name.size())));
 }
 
 void sortList(NameList& list, std::size_t* follow) {

@@ -109,7 +109,10 @@ TEST(Scan, LoadingOrdersEachListAsSortingAfterTheScanDoes) {
     test::TempDir dir;
     for (int round = 0; round < 6; ++round) {
         std::string text = "ACCEL_ASCII\r\n";
-        while (text.size() < 30000) {
+        // The last board is large enough for each list to be merged in
+        // several pieces, on several threads.
+        const std::size_t size = round == 5 ? 1500000 : 30000;
+        while (text.size() < size) {
             text += keywords[rng() % std::size(keywords)];
             text += names[rng() % std::size(names)];
             text += rng() % 3 ? "\"\r\n" : "\" (node \"U1\")\n";

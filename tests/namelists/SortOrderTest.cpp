@@ -21,6 +21,36 @@ TEST(SortOrder, FoldsLowerCaseAndPutsPrefixesFirst) {
     EXPECT_GT(compareNames("\xE0", "\xC0"), 0);  // and they are not folded
 }
 
+// The prefix key stands in for the comparison wherever the two differ:
+// every pair of bytes, at the first and the last place the key covers,
+// must order alike both ways, and bytes equal after folding give one key.
+TEST(SortOrder, PrefixKeysOrderAsTheNamesDo) {
+    for (std::size_t at : {std::size_t(0), std::size_t(7)}) {
+        for (int x = 0; x < 256; ++x) {
+            for (int y = 0; y < 256; ++y) {
+                std::string a = "ABCDEFGH1", b = "abcdefgh2";
+                a[at] = static_cast<char>(x);
+                b[at] = static_cast<char>(y);
+                const int byName = compareNames(a, b);
+                const std::uint64_t ka = prefixKey(a), kb = prefixKey(b);
+                if (byName < 0) {
+                    ASSERT_LE(ka, kb) << x << " " << y << " at " << at;
+                } else {
+                    ASSERT_GE(ka, kb) << x << " " << y << " at " << at;
+                }
+                if (ka != kb) {
+                    ASSERT_NE(byName, 0) << x << " " << y << " at " << at;
+                }
+            }
+        }
+    }
+    // A name shorter than the key is padded, so that it sorts before its
+    // longer forms.
+    EXPECT_LT(prefixKey("AB"), prefixKey("ABC"));
+    EXPECT_EQ(prefixKey("a"), prefixKey("A"));
+    EXPECT_LT(prefixKey(""), prefixKey("\x01"));
+}
+
 TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
     NameList l(ListKind::Nets);
     for (const char* n : {"A_", "a2", "A1"})
