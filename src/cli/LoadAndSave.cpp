@@ -64,10 +64,13 @@ Exit saveDesignFiles(std::vector<LoadedDesign>& designs, bool copy, bool dryRun,
 
 std::string diffName(const std::string& path) {
     namespace stdfs = std::filesystem;
-    stdfs::path plain = stdfs::path(path).lexically_normal();
+    // Paths are UTF-8 in the program; from and to a plain string, Windows'
+    // library would take them in the ANSI code page.
+    stdfs::path plain = stdfs::path(std::u8string(path.begin(), path.end())).lexically_normal();
     if (plain.is_absolute() || plain.has_root_path() || *plain.begin() == "..")
         plain = stdfs::absolute(plain).lexically_normal().relative_path();
-    return plain.generic_string();
+    const std::u8string name = plain.generic_u8string();
+    return std::string(name.begin(), name.end());
 }
 
 }  // namespace lorvane::cli
