@@ -76,7 +76,7 @@ class Renamings {
     static void place(Map& map, std::uint64_t h, std::uint32_t at);
     // add() for a name of hash `h`, in a map with room for one more.
     bool insert(Map& map, std::uint64_t h, std::string_view oldName, std::string_view newName);
-    // find() for a name of hash `h`, in a map with items.
+    // find() for a name of hash `h`, in a map with renamings.
     std::optional<std::string_view> findHashed(const Map& map, std::uint64_t h,
                                                std::string_view oldName) const;
     // The capitals of the code page in force when the renamings were made.
