@@ -1,6 +1,8 @@
 #include "namelists/RenameTable.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
 #include "core/Codepage.h"
 
@@ -29,12 +31,21 @@ bool Renamings::sameName(std::string_view a, std::string_view b) const {
     return true;
 }
 
-void Renamings::place(Map& map, std::uint64_t h, std::uint32_t item) {
+Renamings::Record Renamings::record(const Map& map, std::uint32_t at) {
+    const char* p = map.names.data() + (at - 1);
+    std::uint32_t oldLength, newLength;
+    std::memcpy(&oldLength, p, sizeof oldLength);
+    std::memcpy(&newLength, p + sizeof oldLength, sizeof newLength);
+    p += sizeof oldLength + sizeof newLength;
+    return {{p, oldLength}, {p + oldLength, newLength}};
+}
+
+void Renamings::place(Map& map, std::uint64_t h, std::uint32_t at) {
     std::size_t mask = map.cells.size() - 1;
     std::size_t i = static_cast<std::size_t>(h) & mask;
-    while (map.cells[i].item != 0)
+    while (map.cells[i].at != 0)
         i = (i + 1) & mask;
-    map.cells[i] = Slot{static_cast<std::uint32_t>(h >> 32), item};
+    map.cells[i] = Slot{static_cast<std::uint32_t>(h >> 32), at};
 }
 
 Renamings::Renamings(const NameLists& lists) : Renamings() {
@@ -53,7 +64,6 @@ Renamings::Renamings(const NameLists& lists) : Renamings() {
 
 void Renamings::reserve(int group, std::size_t count) {
     Map& map = groupMap(group);
-    map.items.reserve(count);
     std::size_t cells = 16;
     while (cells < count * 2 + 2)
         cells *= 2;
@@ -62,8 +72,8 @@ void Renamings::reserve(int group, std::size_t count) {
     std::vector<Slot, BigAllocator<Slot>> old(cells);
     old.swap(map.cells);
     for (const Slot& s : old) {
-        if (s.item != 0)
-            place(map, hash(map.items[s.item - 1].first), s.item);
+        if (s.at != 0)
+            place(map, hash(record(map, s.at).oldName), s.at);
     }
 }
 
@@ -73,30 +83,50 @@ bool Renamings::insert(Map& map, std::uint64_t h, std::string_view oldName,
     const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
         Slot& s = map.cells[i];
-        if (s.item == 0) {
-            map.items.emplace_back(std::string(oldName), std::string(newName));
-            s = Slot{tag, static_cast<std::uint32_t>(map.items.size())};
+        if (s.at == 0) {
+            const std::size_t at = map.names.size();
+            const auto oldLength = static_cast<std::uint32_t>(oldName.size());
+            const auto newLength = static_cast<std::uint32_t>(newName.size());
+            const std::size_t bytes = sizeof oldLength + sizeof newLength + oldLength + newLength;
+            // Offsets are kept in 32 bits, as slots are, so that many fit
+            // the cache; no real design comes near.
+            if (oldName.size() != oldLength || newName.size() != newLength ||
+                at + bytes >= UINT32_MAX)
+                throw std::length_error("Renamings: the names exceed 4 GB");
+            map.names.resize(at + bytes);
+            char* p = map.names.data() + at;
+            std::memcpy(p, &oldLength, sizeof oldLength);
+            std::memcpy(p + sizeof oldLength, &newLength, sizeof newLength);
+            p += sizeof oldLength + sizeof newLength;
+            std::memcpy(p, oldName.data(), oldLength);
+            std::memcpy(p + oldLength, newName.data(), newLength);
+            s = Slot{tag, static_cast<std::uint32_t>(at + 1)};
+            ++map.count;
             return true;
         }
-        if (s.tag == tag && sameName(map.items[s.item - 1].first, oldName))
+        if (s.tag == tag && sameName(record(map, s.at).oldName, oldName))
             return false;
     }
 }
 
 bool Renamings::add(int group, std::string_view oldName, std::string_view newName) {
     Map& map = groupMap(group);
-    if ((map.items.size() + 1) * 2 > map.cells.size())
-        reserve(group, std::max<std::size_t>(8, map.items.size() * 2));
+    if ((map.count + 1) * 2 > map.cells.size())
+        reserve(group, std::max<std::size_t>(8, map.count * 2));
     return insert(map, hash(oldName), oldName, newName);
 }
 
 bool Renamings::add(int group,
                     std::span<const std::pair<std::string_view, std::string_view>> renamings) {
     Map& map = groupMap(group);
-    reserve(group, map.items.size() + renamings.size());
+    reserve(group, map.count + renamings.size());
     std::vector<std::uint64_t> hashes(renamings.size());
-    for (std::size_t i = 0; i < renamings.size(); ++i)
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < renamings.size(); ++i) {
         hashes[i] = hash(renamings[i].first);
+        bytes += 2 * sizeof(std::uint32_t) + renamings[i].first.size() + renamings[i].second.size();
+    }
+    map.names.reserve(map.names.size() + bytes);
     constexpr std::size_t kAhead = 8;
     const std::size_t mask = map.cells.size() - 1;
     bool all = true;
@@ -108,25 +138,25 @@ bool Renamings::add(int group,
     return all;
 }
 
-const std::string* Renamings::find(int group, std::string_view oldName) const {
+std::optional<std::string_view> Renamings::find(int group, std::string_view oldName) const {
     const Map& map = groupMap(group);
-    if (map.items.empty())
-        return nullptr;
+    if (map.count == 0)
+        return std::nullopt;
     return findHashed(map, hash(oldName), oldName);
 }
 
-const std::string* Renamings::findHashed(const Map& map, std::uint64_t h,
-                                         std::string_view oldName) const {
+std::optional<std::string_view> Renamings::findHashed(const Map& map, std::uint64_t h,
+                                                      std::string_view oldName) const {
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
         const Slot& s = map.cells[i];
-        if (s.item == 0)
-            return nullptr;
+        if (s.at == 0)
+            return std::nullopt;
         if (s.tag == tag) {
-            const auto& item = map.items[s.item - 1];
-            if (sameName(item.first, oldName))
-                return &item.second;
+            const Record r = record(map, s.at);
+            if (sameName(r.oldName, oldName))
+                return r.newName;
         }
     }
 }
@@ -134,7 +164,7 @@ const std::string* Renamings::findHashed(const Map& map, std::uint64_t h,
 std::size_t Renamings::size() const {
     std::size_t n = 0;
     for (const Map& m : m_maps)
-        n += m.items.size();
+        n += m.count;
     return n;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,34 +44,41 @@ class Renamings {
     // renamings ahead, so that the lookups do not wait on memory one after
     // another.
     bool add(int group, std::span<const std::pair<std::string_view, std::string_view>> renamings);
-    // The new name for an old name, or nullptr.
-    const std::string* find(int group, std::string_view oldName) const;
-    bool empty(int group) const { return groupMap(group).items.empty(); }
+    // The new name for an old name, or nothing.
+    std::optional<std::string_view> find(int group, std::string_view oldName) const;
+    bool empty(int group) const { return groupMap(group).count == 0; }
     std::size_t size() const;
 
   private:
     // Open addressing over a flat array of eight-byte slots (half the hash
-    // and the item), so that a lookup that misses touches one slot and many
-    // renamings cost little more per line than a few.
+    // and where the renaming's record starts), so that a lookup that misses
+    // touches one slot and many renamings cost little more per line than a
+    // few. Each record is the two lengths followed by the old and the new
+    // name, all in one block: a lookup that hits reads one place more, and
+    // the table is built without an allocation per name.
     struct Slot {
-        std::uint32_t tag = 0;   // the hash's upper half
-        std::uint32_t item = 0;  // index into items + 1; 0 is a free slot
+        std::uint32_t tag = 0;  // the hash's upper half
+        std::uint32_t at = 0;   // offset of the record in names + 1; 0 is a free slot
     };
     struct Map {
         std::vector<Slot, BigAllocator<Slot>> cells;  // a power of two, at most half full
-        std::vector<std::pair<std::string, std::string>,
-                    BigAllocator<std::pair<std::string, std::string>>>
-            items;
+        std::vector<char, BigAllocator<char>> names;  // the records
+        std::size_t count = 0;
     };
+    struct Record {
+        std::string_view oldName, newName;
+    };
+    static Record record(const Map& map, std::uint32_t at);
     Map& groupMap(int group) { return m_maps[static_cast<std::size_t>(group)]; }
     const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
     std::uint64_t hash(std::string_view name) const;
     bool sameName(std::string_view a, std::string_view b) const;
-    static void place(Map& map, std::uint64_t h, std::uint32_t item);
+    static void place(Map& map, std::uint64_t h, std::uint32_t at);
     // add() for a name of hash `h`, in a map with room for one more.
     bool insert(Map& map, std::uint64_t h, std::string_view oldName, std::string_view newName);
-    // find() for a name of hash `h`, in a map with items.
-    const std::string* findHashed(const Map& map, std::uint64_t h, std::string_view oldName) const;
+    // find() for a name of hash `h`, in a map with renamings.
+    std::optional<std::string_view> findHashed(const Map& map, std::uint64_t h,
+                                               std::string_view oldName) const;
     // The capitals of the code page in force when the renamings were made.
     const Codepage* m_codepage;
     std::array<Map, kRewriteGroups> m_maps;

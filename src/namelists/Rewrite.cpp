@@ -228,7 +228,7 @@ std::string_view rewriteLine(std::string_view line, const QuoteCursor& quotes,
         if (close == std::string_view::npos)
             continue;
         std::size_t length = close - m.nameStart;
-        if (const std::string* name = renamings.find(g, text.substr(m.nameStart, length))) {
+        if (const auto name = renamings.find(g, text.substr(m.nameStart, length))) {
             if (!changed) {
                 if (!inPlace)
                     scratch.assign(line);

@@ -309,8 +309,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string once = rewriteText(text, renamings);
     NameList boardOnce = compsOf(once), otherOnce(ListKind::Comps);
     for (const Entry& e : other.entries()) {
-        const std::string* to = renamings.find(1, e.oldName);
-        otherOnce.append(to ? *to : e.oldName, 1);
+        const auto to = renamings.find(1, e.oldName);
+        otherOnce.append(to ? std::string(*to) : e.oldName, 1);
     }
     Renumbering again = renumber(partsOf(once), {&boardOnce, &otherOnce}, options);
     FUZZ_CHECK(again.renames.empty());

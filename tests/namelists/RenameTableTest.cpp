@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,13 +58,13 @@ TEST(RenameTable, ManyRenamingsStayFindable) {
         r.add(0, "NET" + std::to_string(i), "SHADOWED");
     EXPECT_EQ(r.size(), static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::string* found = r.find(0, "NET" + std::to_string(i));
-        ASSERT_NE(found, nullptr) << i;
+        const std::optional<std::string_view> found = r.find(0, "NET" + std::to_string(i));
+        ASSERT_TRUE(found) << i;
         EXPECT_EQ(*found, "N" + std::to_string(i));
     }
-    EXPECT_EQ(r.find(0, "NET" + std::to_string(n)), nullptr);
-    EXPECT_EQ(r.find(0, "NET1 "), nullptr);
-    EXPECT_EQ(r.find(1, "NET1"), nullptr);  // another kind of name
+    EXPECT_EQ(r.find(0, "NET" + std::to_string(n)), std::nullopt);
+    EXPECT_EQ(r.find(0, "NET1 "), std::nullopt);
+    EXPECT_EQ(r.find(1, "NET1"), std::nullopt);  // another kind of name
 }
 
 // Many at once, after some one by one: the first renaming of a name wins
@@ -84,8 +85,8 @@ TEST(RenameTable, RenamingsAddedInABatchAreThoseAddedOneByOne) {
     for (int i = 0; i < 3000; ++i) {
         if (i == 7)
             continue;
-        const std::string* found = r.find(0, "NET" + std::to_string(i));
-        ASSERT_NE(found, nullptr) << i;
+        const std::optional<std::string_view> found = r.find(0, "NET" + std::to_string(i));
+        ASSERT_TRUE(found) << i;
         EXPECT_EQ(*found, names[static_cast<std::size_t>(2999 - i)]);
     }
     const std::pair<std::string_view, std::string_view> fresh[] = {{"a", "b"}, {"c", "d"}};
