@@ -546,11 +546,17 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
     // The pieces are made side by side while the ones before them are
     // written; a short listing is made on this thread alone.
     const unsigned threads = mergeThreads(entries) > 1 ? workerThreads() : 0;
-    std::vector<std::string> texts(std::max(1u, threads * 2));
+    // Each text on cache lines of its own: the threads append to theirs
+    // side by side, and strings that shared a line made every append wait
+    // for the line to come back from another core.
+    struct alignas(64) Text {
+        std::string bytes;
+    };
+    std::vector<Text> texts(std::max(1u, threads * 2));
     forEachInOrder(
         tasks.size(), threads, texts.size(),
         [&](std::size_t t, std::size_t slot) {
-            std::string& text = texts[slot];
+            std::string& text = texts[slot].bytes;
             text.clear();
             const MergedList& list = *merged[tasks[t].list];
             const std::size_t p = tasks[t].piece;
@@ -559,7 +565,7 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
             list.visit(p, [&](std::string_view name, int line) { format(text, kind, name, line); });
         },
         [&](std::size_t, std::size_t slot) {
-            write(texts[slot]);
+            write(texts[slot].bytes);
             return true;
         });
     return outcome;
