@@ -248,6 +248,25 @@ bool retryWhileInUse(Attempt attempt) {
     }
 }
 
+// A file being replaced is missing for a moment where ReplaceFile moves it
+// away before it moves the new one in (wine does so), and a save or a load
+// that looks then would take a board that is being saved for one that is
+// gone. A name that is not found is looked at again for a short while, so
+// that a file that is really missing is reported only a little later.
+template <typename Attempt>
+bool retryWhileMissing(Attempt attempt) {
+    constexpr DWORD kPatience = 70;  // milliseconds, 75 in all
+    for (DWORD waited = 0, wait = 5;; waited += wait, wait *= 2) {
+        if (attempt())
+            return true;
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND || waited >= kPatience)
+            return false;
+        Sleep(wait);
+        SetLastError(code);
+    }
+}
+
 HANDLE handleOf(void* h) {
     return static_cast<HANDLE>(h);
 }
@@ -346,10 +365,18 @@ DWORD attributesOf(const std::string& path) {
     return GetFileAttributesW(wide(path).c_str());
 }
 
+// The same, for a name that ought to be there: one being replaced is waited for.
+DWORD attributesOfPresent(const std::wstring& name) {
+    DWORD a = INVALID_FILE_ATTRIBUTES;
+    retryWhileMissing(
+        [&] { return (a = GetFileAttributesW(name.c_str())) != INVALID_FILE_ATTRIBUTES; });
+    return a;
+}
+
 }  // namespace
 
 FileKind kindOf(const std::string& path) {
-    DWORD a = attributesOf(path);
+    DWORD a = attributesOfPresent(wide(path));
     if (a == INVALID_FILE_ATTRIBUTES) {
         DWORD e = GetLastError();
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND)
@@ -362,7 +389,7 @@ FileKind kindOf(const std::string& path) {
 InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFollow)
     : m_path(path), m_observer(observer) {
     const std::wstring name = wide(path);
-    DWORD a = GetFileAttributesW(name.c_str());
+    DWORD a = attributesOfPresent(name);
     if (a != INVALID_FILE_ATTRIBUTES) {
         FileKind kind = kindOfAttributes(a);
         if (kind == FileKind::Link && !noFollow)
@@ -370,10 +397,16 @@ InputFile::InputFile(const std::string& path, ReadObserver* observer, bool noFol
         if (kind != FileKind::Regular)
             throw NotAFileError(path, kind);
     }
-    HANDLE h = CreateFileW(
-        name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-        FILE_FLAG_SEQUENTIAL_SCAN | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    HANDLE h = INVALID_HANDLE_VALUE;
+    auto open = [&] {
+        h = CreateFileW(name.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_SEQUENTIAL_SCAN | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
+                        nullptr);
+        return h != INVALID_HANDLE_VALUE;
+    };
+    // A name that was there a moment ago may be in the midst of a replace;
+    // one already waited for is not waited for twice.
+    if (!(a != INVALID_FILE_ATTRIBUTES ? retryWhileMissing(open) : open()))
         throwLast();
     FileKind kind = kindOfHandle(h);
     BY_HANDLE_FILE_INFORMATION info;
