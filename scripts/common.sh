@@ -17,9 +17,10 @@ PACKAGES=(g++ cmake ninja-build qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
 # the cross compilers, wine (NSIS setups are 32-bit, hence wine32), the
 # installer compiler, the host Qt tools the cross Qt runs, the help compiler,
 # icotool for the program's icon, and a display with a window manager for the
-# real window (ImageMagick's import takes the screenshot of one that fails).
+# real window (xprop tells when openbox runs, ImageMagick's import takes the
+# screenshot of one that fails).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 wine32:i386
-    nsis dpkg-dev qt6-base-dev-tools fp-utils icoutils xvfb xauth xdotool openbox imagemagick)
+    nsis dpkg-dev qt6-base-dev-tools fp-utils icoutils xvfb xauth xdotool openbox x11-utils imagemagick)
 
 ensure_packages() {
     local missing=()
