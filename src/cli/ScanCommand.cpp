@@ -63,7 +63,9 @@ Exit runScan(const std::string& file, const Options& options) {
             p = std::copy(name.begin(), name.end(), p);
             *p = '\n';
         },
-        [](std::string_view bytes) { writeResults(bytes); });
+        [](std::string_view bytes) { writeResults(bytes); },
+        // The program ends once the listing is written.
+        true);
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
