@@ -53,6 +53,13 @@ Tmain::Tmain(AppServices& services, const QStringList& arguments)
       od1(QString::fromLatin1(kPcadFilter), false),
       od2(QString::fromLatin1(kNetlistFilter), false),
       m_services(services) {
+    // The file given at start is read while the window is built, in the
+    // order that FormCreate's clicks on "Old Name" give every list.
+    if (!arguments.isEmpty()) {
+        std::array<int, kListCount> keys;
+        keys.fill(2);
+        m_design.loadAhead(pathFromQString(arguments.first()), keys);
+    }
     setObjectName(QStringLiteral("main"));
     setWindowFlag(Qt::WindowStaysOnTopHint, memory::stayOnTop(services.settings));
     createMenus();
