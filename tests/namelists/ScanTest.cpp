@@ -243,15 +243,9 @@ TEST(AutoSelect, DigitRunsOfFourOrEmptyNames) {
     for (std::size_t i = 3; i < nets.size(); i += std::size(cases))
         nets[i].selected = true;  // replaced, not kept
     autoSelect(nets);
-    std::size_t wrong = 0;
     for (std::size_t i = 0; i < nets.size(); ++i) {
         const auto& c = cases[i % std::size(cases)];
-        if (nets[i].selected != c.selected) {
-            ++wrong;
-            ADD_FAILURE() << c.name << " at row " << i;
-        }
-        if (wrong > 10)
-            break;
+        ASSERT_EQ(nets[i].selected, c.selected) << c.name << " at row " << i;
     }
 }
 
