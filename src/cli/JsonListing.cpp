@@ -1,5 +1,7 @@
 #include "cli/JsonListing.h"
 
+#include <array>
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "cli/Output.h"
@@ -32,6 +34,17 @@ std::string dumped(const nlohmann::ordered_json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// What opens an entry of each list, {"list":LIST,"line":, made once.
+const std::array<std::string, kListCount>& entryOpenings() {
+    static const std::array<std::string, kListCount> openings = [] {
+        std::array<std::string, kListCount> made;
+        for (ListKind kind : kAllLists)
+            made[listIndex(kind)] = "{\"list\":" + dumped(std::string(listId(kind))) + ",\"line\":";
+        return made;
+    }();
+    return openings;
+}
+
 }  // namespace
 
 bool roundTrips(std::string_view name) {
@@ -44,35 +57,63 @@ bool roundTrips(std::string_view name) {
     return true;
 }
 
+void appendJsonHead(std::string& out, const std::string& file) {
+    out += "{\"file\":";
+    out += dumped(file);
+    out += ",\"codepage\":";
+    out += std::to_string(activeCodepage().id());
+    out += ",\"lists\":{";
+}
+
+void appendJsonListHead(std::string& out, ListKind list, bool first) {
+    if (!first)
+        out += ',';
+    out += dumped(std::string(listId(list)));
+    out += ":[";
+}
+
+void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line) {
+    if (out.empty() || out.back() != '[')
+        out += ',';
+    out += entryOpenings()[listIndex(list)];
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+    out.append(digits, end);
+    out += ",\"name\":";
+    out += dumped(activeCodepage().toUtf8(name));
+    if (!roundTrips(name)) {
+        out += ",\"bytes\":";
+        out += dumped(base64(name));
+    }
+    out += '}';
+}
+
+void appendJsonListTail(std::string& out) {
+    out += ']';
+}
+
+void appendJsonTail(std::string& out) {
+    out += "}}\n";
+}
+
 void writeJsonListing(const std::string& file, const NameLists& lists,
                       std::span<const ListKind> kinds) {
-    const Codepage& page = activeCodepage();
-    // Entry by entry rather than one document: a big board's lists as JSON
-    // values would take several times the memory of the lists themselves.
-    // Every value is still made and escaped by the library.
-    std::string out =
-        "{\"file\":" + dumped(file) + ",\"codepage\":" + std::to_string(page.id()) + ",\"lists\":{";
-    bool firstList = true;
+    std::string out;
+    appendJsonHead(out, file);
+    bool first = true;
     for (ListKind kind : kinds) {
-        const std::string id(listId(kind));
-        out += (firstList ? "" : ",") + dumped(id) + ":[";
-        firstList = false;
-        bool firstEntry = true;
+        appendJsonListHead(out, kind, first);
+        first = false;
         for (const Entry& e : lists[kind].entries()) {
-            nlohmann::ordered_json entry = {
-                {"list", id}, {"line", e.line}, {"name", page.toUtf8(e.oldName)}};
-            if (!roundTrips(e.oldName))
-                entry["bytes"] = base64(e.oldName);
-            out += (firstEntry ? "" : ",") + dumped(entry);
-            firstEntry = false;
+            appendJsonEntry(out, kind, e.oldName, e.line);
             if (out.size() >= (1 << 20)) {
                 writeResults(out);
                 out.clear();
             }
         }
-        out += "]";
+        appendJsonListTail(out);
     }
-    out += "}}\n";
+    appendJsonTail(out);
     writeResults(out);
 }
 
