@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "cli/Output.h"
@@ -45,6 +46,38 @@ const std::array<std::string, kListCount>& entryOpenings() {
     return openings;
 }
 
+// Writes names as JSON strings, escaped by the library's serializer as
+// dump() escapes them, with one serializer per thread rather than one per
+// string: each reads the locale with localeconv(), which in glibc rewrites
+// one static struct, and with the entries made on many threads its cache
+// lines went from core to core. A listing of 460,000 names took 470-535 ms
+// of processor time that way, 310-330 ms with this. The serializer is in
+// the library's detail namespace: should a release move it, dump() is what
+// it stands for.
+class NameWriter {
+  public:
+    // The name's text, decoded from the code page, as a JSON string at the
+    // end of `out`.
+    void appendName(std::string& out, std::string_view name) {
+        std::string& text = m_value.get_ref<std::string&>();
+        text.clear();
+        activeCodepage().appendUtf8(name, text);
+        m_target->out = &out;
+        m_serializer.dump(m_value, false, false, 0);
+    }
+
+  private:
+    struct Target : nlohmann::detail::output_adapter_protocol<char> {
+        std::string* out = nullptr;
+        void write_character(char c) override { out->push_back(c); }
+        void write_characters(const char* s, std::size_t n) override { out->append(s, n); }
+    };
+    std::shared_ptr<Target> m_target = std::make_shared<Target>();
+    nlohmann::detail::serializer<nlohmann::json> m_serializer{
+        m_target, ' ', nlohmann::json::error_handler_t::replace};
+    nlohmann::json m_value = std::string();
+};
+
 }  // namespace
 
 bool roundTrips(std::string_view name) {
@@ -80,7 +113,8 @@ void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
     out.append(digits, end);
     out += ",\"name\":";
-    out += dumped(activeCodepage().toUtf8(name));
+    thread_local NameWriter writer;
+    writer.appendName(out, name);
     if (!roundTrips(name)) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
