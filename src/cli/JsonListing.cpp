@@ -58,10 +58,10 @@ class NameWriter {
   public:
     // The name's text, decoded from the code page, as a JSON string at the
     // end of `out`.
-    void appendName(std::string& out, std::string_view name) {
+    void appendName(std::string& out, const Codepage& page, std::string_view name) {
         std::string& text = m_value.get_ref<std::string&>();
         text.clear();
-        activeCodepage().appendUtf8(name, text);
+        page.appendUtf8(name, text);
         m_target->out = &out;
         m_serializer.dump(m_value, false, false, 0);
     }
@@ -78,16 +78,19 @@ class NameWriter {
     nlohmann::json m_value = std::string();
 };
 
-}  // namespace
-
-bool roundTrips(std::string_view name) {
-    const Codepage& page = activeCodepage();
+bool roundTripsIn(const Codepage& page, std::string_view name) {
     for (char byte : name) {
         const char32_t ch = page.toUnicode(static_cast<unsigned char>(byte));
         if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool roundTrips(std::string_view name) {
+    return roundTripsIn(activeCodepage(), name);
 }
 
 void appendJsonHead(std::string& out, const std::string& file) {
@@ -106,6 +109,7 @@ void appendJsonListHead(std::string& out, ListKind list, bool first) {
 }
 
 void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line) {
+    const Codepage& page = activeCodepage();
     if (out.empty() || out.back() != '[')
         out += ',';
     out += entryOpenings()[listIndex(list)];
@@ -114,8 +118,8 @@ void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int
     out.append(digits, end);
     out += ",\"name\":";
     thread_local NameWriter writer;
-    writer.appendName(out, name);
-    if (!roundTrips(name)) {
+    writer.appendName(out, page, name);
+    if (!roundTripsIn(page, name)) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
     }
