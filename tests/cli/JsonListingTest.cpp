@@ -93,6 +93,7 @@ std::string referenceListing(const std::string& file, int codepage) {
 }
 
 TEST(CliJsonListing, IsTheReferenceListingByteForByte) {
+    using namespace std::string_literals;
     // Random names from a pool that holds duplicates, names equal but for
     // letter case, bytes beyond ASCII and control bytes; enough of them
     // for the lists to be merged in several pieces on several threads.
@@ -116,7 +117,8 @@ TEST(CliJsonListing, IsTheReferenceListingByteForByte) {
          "(textStyleDef \"T\"\r\n"},
         {"odd bytes",
          "ACCEL_ASCII\n(net \"caf\xE9\"\n(net \"x\x81y\x8D\x90\x98\"\n(net \"U\x01\tZ\"\n"
-         "(net \"q\\\"\n(net \"\"\n(net \"del\x7F\"\n(textStyleDef \"\xC0\xFF\"\n"},
+         "(net \"q\\\"\n(net \"\"\n(net \"del\x7F\"\n(textStyleDef \"\xC0\xFF\"\n"
+         "(net \"N\0L\"\n"s},
         {"duplicates",
          "ACCEL_ASCII\r\n(net \"b\"\r\n(net \"A\"\r\n(net \"a\"\r\n(net \"B\"\r\n"
          "(net \"A\"\r\n(compInst \"A\"\r\n(net \"a\") (net \"c\")\r\n"},
