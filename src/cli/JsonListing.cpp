@@ -78,7 +78,13 @@ class NameWriter {
     nlohmann::json m_value = std::string();
 };
 
-bool roundTripsIn(const Codepage& page, std::string_view name) {
+// True when the name's text, decoded from the code page, gives its bytes
+// back once encoded through the code page again by any reader: when no
+// byte decodes to a control character (C0, DEL, C1). Bytes the code page
+// leaves undefined decode to the C1 control of their value, and the text of
+// a C0 or C1 control is not one a reader can be trusted to keep or to map
+// back (many drop it, or take it for the undefined byte's "?").
+bool roundTrips(const Codepage& page, std::string_view name) {
     for (char byte : name) {
         const char32_t ch = page.toUnicode(static_cast<unsigned char>(byte));
         if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
@@ -88,10 +94,6 @@ bool roundTripsIn(const Codepage& page, std::string_view name) {
 }
 
 }  // namespace
-
-bool roundTrips(std::string_view name) {
-    return roundTripsIn(activeCodepage(), name);
-}
 
 void appendJsonHead(std::string& out, const std::string& file) {
     out += "{\"file\":";
@@ -119,7 +121,7 @@ void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int
     out += ",\"name\":";
     thread_local NameWriter writer;
     writer.appendName(out, page, name);
-    if (!roundTripsIn(page, name)) {
+    if (!roundTrips(page, name)) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
     }

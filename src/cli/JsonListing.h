@@ -10,19 +10,13 @@
 
 namespace lorvane::cli {
 
-// True when the name's text, decoded from the code page, gives its bytes
-// back once encoded through the code page again by any reader: when no
-// byte decodes to a control character (C0, DEL, C1). Bytes the code page
-// leaves undefined decode to the C1 control of their value, and the text of
-// a C0 or C1 control is not one a reader can be trusted to keep or to map
-// back (many drop it, or take it for the undefined byte's "?").
-bool roundTrips(std::string_view name);
-
 // The listing is {"file": FILE, "codepage": N, "lists": {LIST: [ENTRY, ...],
-// ...}}, each entry {"list": LIST, "line": N, "name": TEXT} with "bytes":
-// BASE64 (the name's bytes) added where the text does not round trip. Text
-// that is not valid UTF-8 (a FILE given in another encoding) is written with
-// U+FFFD in place of the bytes that are not.
+// ...}}, each entry {"list": LIST, "line": N, "name": TEXT}, the name decoded
+// from the active code page, with "bytes": BASE64 (the name's bytes) added
+// where that text holds a control character (C0, DEL, C1), which a reader
+// may not give back as the same bytes. Text that is not valid UTF-8 (a FILE
+// given in another encoding) is written with U+FFFD in place of the bytes
+// that are not.
 //
 // Its text can be made in pieces, out of order, each of the parts below
 // appended to the end of a piece: the listing's head, then for each list
