@@ -19,6 +19,10 @@ struct Options {
     void declare(CLI::App& parser) { parser.add_option("--format", format); }
 };
 
+// The program ends once a listing is written: what it held is left to the
+// exit.
+constexpr bool kLeaveMemory = true;
+
 // The entries of the tsv listing, made the same way, each list between its
 // head and its tail.
 Exit runJsonScan(const std::string& file) {
@@ -34,7 +38,8 @@ Exit runJsonScan(const std::string& file) {
                 if (kind == kAllLists.back())
                     appendJsonTail(out);
             }
-        });
+        },
+        kLeaveMemory);
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
@@ -72,7 +77,7 @@ Exit runScan(const std::string& file, const Options& options) {
             p = std::copy(name.begin(), name.end(), p);
             *p = '\n';
         },
-        [](std::string_view bytes) { writeResults(bytes); });
+        [](std::string_view bytes) { writeResults(bytes); }, {}, kLeaveMemory);
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;

@@ -509,10 +509,26 @@ ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp, std:
 
 ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
                             const std::function<void(std::string_view)>& write,
-                            const ListEdge& edge) {
+                            const ListEdge& edge, bool leaveMemory) {
     std::array<int, kListCount> keys;
     keys.fill(key);
-    Findings found;
+    // Each output text on cache lines of its own: the threads append to theirs
+    // side by side, and strings that shared a line made every append wait
+    // for the line to come back from another core.
+    struct alignas(64) Text {
+        std::string bytes;
+    };
+    // Everything the listing holds, so that a caller that exits right after
+    // can leave it to the system: freeing a big board's parts, runs and
+    // texts took milliseconds of returning memory page by page, which the
+    // exit does at once.
+    struct Held {
+        Findings found;
+        std::vector<std::unique_ptr<MergedList>> merged;
+        std::vector<Text> texts;
+    };
+    auto held = std::make_unique<Held>();
+    Findings& found = held->found;
     std::exception_ptr error;
     ScanOutcome outcome = scanFound(path, 0, false, keys, found, error);
     if (error)
@@ -523,7 +539,8 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
     unsigned bigLists = 0;
     for (std::size_t l = 0; l < kAllLists.size(); ++l)
         bigLists += listSize(found, l) >= kPieceEntries;
-    std::vector<std::unique_ptr<MergedList>> merged(kListCount);
+    std::vector<std::unique_ptr<MergedList>>& merged = held->merged;
+    merged.resize(kListCount);
     forEachInParallel(kListCount, std::clamp(bigLists, 1u, workerThreads()), [&](std::size_t l) {
         merged[l] = std::make_unique<MergedList>(found, l, key);
     });
@@ -547,13 +564,8 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
     // The pieces are made side by side while the ones before them are
     // written; a short listing is made on this thread alone.
     const unsigned threads = mergeThreads(entries) > 1 ? workerThreads() : 0;
-    // Each text on cache lines of its own: the threads append to theirs
-    // side by side, and strings that shared a line made every append wait
-    // for the line to come back from another core.
-    struct alignas(64) Text {
-        std::string bytes;
-    };
-    std::vector<Text> texts(std::max(1u, threads * 2));
+    std::vector<Text>& texts = held->texts;
+    texts.resize(std::max(1u, threads * 2));
     forEachInOrder(
         tasks.size(), threads, texts.size(),
         [&](std::size_t t, std::size_t slot) {
@@ -576,6 +588,8 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
             write(texts[slot].bytes);
             return true;
         });
+    if (leaveMemory)
+        static_cast<void>(held.release());
     return outcome;
 }
 

@@ -47,12 +47,14 @@ ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp = tru
 // `edge`, where given, adds a list's head to the piece that holds its first
 // entry, before that entry, and its tail to the piece that holds its last
 // entry, after it; an empty list has both on one piece of its own.
+// With `leaveMemory` what the listing held is not freed: for a program
+// that ends right after, whose exit returns it faster.
 using EntryFormat =
     std::function<void(std::string& piece, ListKind list, std::string_view name, int line)>;
 using ListEdge = std::function<void(std::string& piece, ListKind list, bool head)>;
 ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
                             const std::function<void(std::string_view)>& write,
-                            const ListEdge& edge = {});
+                            const ListEdge& edge = {}, bool leaveMemory = false);
 
 // The declarations of the file, handed to found(part, list, name, line) on
 // the threads that read the file's parts side by side; `line` counts from
