@@ -44,7 +44,9 @@ std::string readRenameMapFile(const std::string& path, std::string_view shownNam
 // (nets comps pads vias text): ...", "... names a list whose names are not
 // rewritten: ...", "... gives an old name a second new name: ...", or
 // "map line N gives a new name holding <byte>, which is not allowed".
-std::optional<std::string> parseRenameMap(std::string text, RenameMap& map);
+// A large map is parsed in `pieces` byte ranges side by side (0: chosen by
+// its size), which changes nothing in the outcome.
+std::optional<std::string> parseRenameMap(std::string text, RenameMap& map, std::size_t pieces = 0);
 
 struct MapSaveOutcome {
     bool markerFound = true;  // false: refused as not a P-CAD ASCII file
