@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <memory>
 
 #include "core/NameIndex.h"
 #include "core/Parallel.h"
@@ -142,9 +143,11 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map, std:
         p.count = 0;
     }
     map.items.resize(lines);
-    std::vector<std::uint64_t> hashes(lines);
+    // Not zeroed first: each piece's thread touches the fresh pages of its
+    // own hashes, which on one thread cost a few milliseconds more.
+    const auto hashes = std::make_unique_for_overwrite<std::uint64_t[]>(lines);
     forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
-        parsePiece(all, parts[k], map.items.data(), hashes.data());
+        parsePiece(all, parts[k], map.items.data(), hashes.get());
     });
     // The pieces' items one after another, up to the first line refused.
     std::array<std::size_t, kListCount> perList{};
@@ -154,9 +157,8 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map, std:
         std::move(map.items.begin() + static_cast<std::ptrdiff_t>(p.itemsAt),
                   map.items.begin() + static_cast<std::ptrdiff_t>(p.itemsAt + p.count),
                   map.items.begin() + static_cast<std::ptrdiff_t>(count));
-        std::move(hashes.begin() + static_cast<std::ptrdiff_t>(p.itemsAt),
-                  hashes.begin() + static_cast<std::ptrdiff_t>(p.itemsAt + p.count),
-                  hashes.begin() + static_cast<std::ptrdiff_t>(count));
+        std::move(hashes.get() + p.itemsAt, hashes.get() + p.itemsAt + p.count,
+                  hashes.get() + count);
         count += p.count;
         for (std::size_t l = 0; l < perList.size(); ++l)
             perList[l] += p.perList[l];

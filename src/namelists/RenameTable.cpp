@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "core/Codepage.h"
@@ -135,7 +136,13 @@ bool Renamings::add(int group, std::size_t count, const RenamingAt& renaming) {
     const std::size_t pieces =
         std::clamp<std::size_t>(count / kRenamingsPerPiece, 1, workerThreads());
     std::vector<std::size_t> pieceBytes(pieces + 1, 0);
-    std::vector<std::uint64_t> hashes(count);
+    // Each renaming's hash and record. Not zeroed first: each piece's
+    // thread touches the fresh pages of its own.
+    struct Hashed {
+        std::uint64_t hash;
+        std::uint32_t at;
+    };
+    const auto hashed = std::make_unique_for_overwrite<Hashed[]>(count);
     auto range = [&](std::size_t k) {
         return std::pair{count * k / pieces, count * (k + 1) / pieces};
     };
@@ -143,7 +150,7 @@ bool Renamings::add(int group, std::size_t count, const RenamingAt& renaming) {
         std::size_t bytes = 0;
         for (auto [i, end] = range(k); i < end; ++i) {
             const auto [oldName, newName] = renaming(i);
-            hashes[i] = hash(oldName);
+            hashed[i].hash = hash(oldName);
             bytes += 2 * sizeof(std::uint32_t) + oldName.size() + newName.size();
         }
         pieceBytes[k + 1] = bytes;
@@ -156,12 +163,11 @@ bool Renamings::add(int group, std::size_t count, const RenamingAt& renaming) {
     if (pieceBytes[pieces] >= UINT32_MAX)
         throw std::length_error("Renamings: the names exceed 4 GB");
     map.names.resize(pieceBytes[pieces]);
-    std::vector<std::uint32_t> records(count);
     forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
         std::size_t at = pieceBytes[k];
         for (auto [i, end] = range(k); i < end; ++i) {
             const auto [oldName, newName] = renaming(i);
-            records[i] = static_cast<std::uint32_t>(at + 1);
+            hashed[i].at = static_cast<std::uint32_t>(at + 1);
             at = writeRecord(map, at, oldName, newName);
         }
     });
@@ -170,8 +176,9 @@ bool Renamings::add(int group, std::size_t count, const RenamingAt& renaming) {
     bool all = true;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            __builtin_prefetch(&map.cells[static_cast<std::size_t>(hashes[i + kAhead]) & mask]);
-        all = placeNew(map, hashes[i], records[i]) && all;
+            __builtin_prefetch(
+                &map.cells[static_cast<std::size_t>(hashed[i + kAhead].hash) & mask]);
+        all = placeNew(map, hashed[i].hash, hashed[i].at) && all;
     }
     return all;
 }
