@@ -19,13 +19,13 @@
 
 namespace lorvane {
 
-std::string readRenameMapFile(const std::string& path, std::string_view shownName) {
+LongText readRenameMapFile(const std::string& path, std::string_view shownName) {
     try {
         fs::InputFile in(path);
         // Room for the whole file and one byte more, so that the read that
         // finds the end needs no more room: a big map is not copied as it
         // grows.
-        std::string text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
+        LongText text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
         std::size_t have = 0;
         while (std::size_t got = in.read(text.data() + have, text.size() - have)) {
             have += got;
@@ -109,7 +109,12 @@ void parsePiece(std::string_view all, MapPiece& piece, RenameMap::Item* items,
 
 }  // namespace
 
-std::optional<std::string> parseRenameMap(std::string text, RenameMap& map, std::size_t pieces) {
+std::optional<std::string> parseRenameMap(std::string_view text, RenameMap& map,
+                                          std::size_t pieces) {
+    return parseRenameMap(LongText(text), map, pieces);
+}
+
+std::optional<std::string> parseRenameMap(LongText text, RenameMap& map, std::size_t pieces) {
     map.text = std::move(text);
     map.items.clear();
     map.firstItems.fill(NameIndex());

@@ -56,7 +56,7 @@ TEST(RenameMap, AMapFileIsReadByteForByte) {
     const std::string texts[] = {"", "nets\tA\tB\r\nnets\tC\tD",
                                  std::string("nets\tA\0\tB\n", 10) + std::string(300000, 'x')};
     for (const std::string& text : texts)
-        EXPECT_EQ(readRenameMapFile(dir.write("m.map", text), "m.map"), text);
+        EXPECT_EQ(std::string_view(readRenameMapFile(dir.write("m.map", text), "m.map")), text);
     EXPECT_THROW(readRenameMapFile(dir.path().string(), "m.map"), fs::NotAFileError);
 }
 
