@@ -1,9 +1,10 @@
-# Peak memory of the scan and of the rename with 100,000 names, on the board
-# and on one of about a gigabyte: at most 64 MiB plus twice the bytes of the
-# names the lists hold and of the map.
+# Peak memory of the scan (tsv and JSON) and of the rename with 100,000
+# names, on the board and on one of about a gigabyte: at most 64 MiB plus
+# twice the bytes of the names the lists hold and of the map.
 names=$(name_bytes "$BOARD")
 map_bytes=$(stat -c %s "$DATA/map-100k.txt")
 memory "scan, $(($(stat -c %s "$BOARD") / 1000000)) MB" "$scan_kb" "$names"
+memory "scan json, $(($(stat -c %s "$BOARD") / 1000000)) MB" "$scan_json_kb" "$names"
 memory "rename 100k, $(($(stat -c %s "$BOARD") / 1000000)) MB" "$rename_100k_kb" \
     $((names + map_bytes))
 # The gigabyte board takes a while to write and a gigabyte of disk: only

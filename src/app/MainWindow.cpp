@@ -23,6 +23,7 @@
 #include "editor/EditorWindow.h"
 #include "namelists/Rewrite.h"
 #include "namelists/Scan.h"
+#include "namelists/Selection.h"
 #include "namelists/SortOrder.h"
 #include "platform/Native.h"
 #include "platform/QtText.h"
@@ -52,6 +53,13 @@ Tmain::Tmain(AppServices& services, const QStringList& arguments)
       od1(QString::fromLatin1(kPcadFilter), false),
       od2(QString::fromLatin1(kNetlistFilter), false),
       m_services(services) {
+    // The file given at start is read while the window is built, in the
+    // order that FormCreate's clicks on "Old Name" give every list.
+    if (!arguments.isEmpty()) {
+        std::array<int, kListCount> keys;
+        keys.fill(2);
+        m_design.loadAhead(pathFromQString(arguments.first()), keys);
+    }
     setObjectName(QStringLiteral("main"));
     setWindowFlag(Qt::WindowStaysOnTopHint, memory::stayOnTop(services.settings));
     createMenus();
@@ -218,6 +226,8 @@ void Tmain::setCaption(const QString& caption) {
 }
 
 void Tmain::updateModifiedMark() {
+    if (m_reloadingAll)
+        return;
     setWindowModified(lists().hasRenames());
 }
 
@@ -300,8 +310,11 @@ void Tmain::ClearAllLists() {
 }
 
 void Tmain::reloadAllViews() {
+    m_reloadingAll = true;
     for (NameListView* view : m_views)
         view->reloadFromCore();
+    m_reloadingAll = false;
+    setWindowModified(false);
 }
 
 void Tmain::lvnColumnClick(NameListView* list, int column) {
@@ -355,7 +368,8 @@ void Tmain::Load1Click(QObject* Sender) {
     else
         m_services.prompter.message(this, Message::error(kNotPcadAscii));
     FormResize(nullptr);
-    Autoselect1Click(nullptr);
+    // The views show the selection as they are reset.
+    autoSelect(lists()[ListKind::Nets]);
     reloadAllViews();
     Save1->setEnabled(true);
     Saveas1->setEnabled(true);

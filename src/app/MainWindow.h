@@ -183,7 +183,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     // The caption, with the place of the modified mark.
     void setCaption(const QString& caption);
     void updateModifiedMark();
-    // Refreshes every view after core replaced entries.
+    // Refreshes every view after core replaced all entries by those of a
+    // load (or none), which carry no new names: the modified mark goes
+    // without a look at them.
     void reloadAllViews();
     // Whether closing may go on, and the cleanup before it does.
     bool FormCloseQuery();
@@ -196,6 +198,9 @@ class Tmain : public QMainWindow, private WindowCommands {
     QString m_Mainfn;
     QLabel* m_status = nullptr;
     bool m_programmaticTab = false;
+    // While every view is reset at once: each look at the modified mark
+    // reads all entries of all seven lists, and reloadAllViews knows it.
+    bool m_reloadingAll = false;
     bool m_editRefused = false;              // the last in-place edit that ended was refused
     std::vector<std::string> m_recentFiles;  // UTF-8 paths
     std::vector<QAction*> m_recentActions;

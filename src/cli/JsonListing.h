@@ -10,20 +10,29 @@
 
 namespace lorvane::cli {
 
-// True when the name's text, decoded from the code page, gives its bytes
-// back once encoded through the code page again by any reader: when no
-// byte decodes to a control character (C0, DEL, C1). Bytes the code page
-// leaves undefined decode to the C1 control of their value, and the text of
-// a C0 or C1 control is not one a reader can be trusted to keep or to map
-// back (many drop it, or take it for the undefined byte's "?").
-bool roundTrips(std::string_view name);
+// The listing is {"file": FILE, "codepage": N, "lists": {LIST: [ENTRY, ...],
+// ...}}, each entry {"list": LIST, "line": N, "name": TEXT}, the name decoded
+// from the active code page, with "bytes": BASE64 (the name's bytes) added
+// where that text holds a control character (C0, DEL, C1), which a reader
+// may not give back as the same bytes. Text that is not valid UTF-8 (a FILE
+// given in another encoding) is written with U+FFFD in place of the bytes
+// that are not.
+//
+// Its text can be made in pieces, out of order, each of the parts below
+// appended to the end of a piece: the listing's head, then for each list
+// its head, its entries and its tail, then the listing's tail.
+void appendJsonHead(std::string& out, const std::string& file);
+// `first`: the list comes first in the listing (no comma before it).
+void appendJsonListHead(std::string& out, ListKind list, bool first);
+// An entry takes the comma that parts it from the one before unless `out`
+// ends with its list's head: a piece holds its list's head only when it
+// holds the list's first entry too.
+void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line);
+void appendJsonListTail(std::string& out);
+void appendJsonTail(std::string& out);
 
-// Writes {"file": FILE, "codepage": N, "lists": {LIST: [ENTRY, ...], ...}}
-// to stdout, the lists in the order given, each entry
-// {"list": LIST, "line": N, "name": TEXT} in the list's order, with
-// "bytes": BASE64 (the name's bytes) added where the text does not round
-// trip. Text that is not valid UTF-8 (a FILE given in another encoding) is
-// written with U+FFFD in place of the bytes that are not.
+// The listing of the lists given, in that order, each in its own order, to
+// stdout.
 void writeJsonListing(const std::string& file, const NameLists& lists,
                       std::span<const ListKind> kinds);
 

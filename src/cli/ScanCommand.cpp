@@ -8,7 +8,6 @@
 #include "cli/Commands.h"
 #include "cli/JsonListing.h"
 #include "cli/Output.h"
-#include "namelists/LoadedDesign.h"
 #include "namelists/Scan.h"
 
 namespace lorvane::cli {
@@ -20,16 +19,26 @@ struct Options {
     void declare(CLI::App& parser) { parser.add_option("--format", format); }
 };
 
-// The JSON listing holds the lists, each entry once, as the window does.
+// The entries of the tsv listing, made the same way, each list between its
+// head and its tail.
 Exit runJsonScan(const std::string& file) {
-    LoadedDesign design;
-    for (ListKind kind : kAllLists)
-        design.lists()[kind].tag = 2;
-    if (!design.load(file, false).markerFound) {
+    ScanOutcome outcome = scanFileInOrder(
+        file, 2, appendJsonEntry, [](std::string_view bytes) { writeResults(bytes); },
+        [&](std::string& out, ListKind kind, bool head) {
+            if (head) {
+                if (kind == kAllLists.front())
+                    appendJsonHead(out, file);
+                appendJsonListHead(out, kind, kind == kAllLists.front());
+            } else {
+                appendJsonListTail(out);
+                if (kind == kAllLists.back())
+                    appendJsonTail(out);
+            }
+        });
+    if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
     }
-    writeJsonListing(file, design.lists(), kAllLists);
     return Exit::Done;
 }
 

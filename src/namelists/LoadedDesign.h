@@ -10,6 +10,10 @@
 // are made from the map itself and the file is read for the declarations
 // they need while its new text is written.
 
+#include <array>
+#include <exception>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +38,12 @@ class LoadedDesign {
     SaveOutcome save(SaveMode mode);
     // Empties the lists and forgets the file; the sort keys stay.
     void clear();
+    // Starts reading `path` on a thread of its own, for a load that is to
+    // come while other work goes on (the file given at start, while the
+    // window is built). The next load() waits for it and takes its entries
+    // when it is a load of the same path, with a stamp, into lists whose
+    // keys are then `keys`; any other load reads the file itself.
+    void loadAhead(const std::string& path, const std::array<int, kListCount>& keys);
 
     // The file last given to load(); empty before.
     const std::string& path() const { return m_path; }
@@ -43,9 +53,19 @@ class LoadedDesign {
     const NameLists& lists() const { return m_lists; }
 
   private:
+    struct Ahead {
+        std::string path;
+        std::array<int, kListCount> keys;
+        NameLists lists;
+        ScanOutcome outcome;
+        std::exception_ptr error;
+        std::future<void> done;  // last: waited for before the rest goes
+    };
+
     std::string m_path;
     std::optional<ContentStamp> m_content;
     NameLists m_lists;
+    std::unique_ptr<Ahead> m_ahead;
 };
 
 }  // namespace lorvane

@@ -508,7 +508,8 @@ ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp, std:
 }
 
 ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
-                            const std::function<void(std::string_view)>& write) {
+                            const std::function<void(std::string_view)>& write,
+                            const ListEdge& edge) {
     std::array<int, kListCount> keys;
     keys.fill(key);
     Findings found;
@@ -562,7 +563,14 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
             const std::size_t p = tasks[t].piece;
             text.reserve((list.pieceStart(p + 1) - list.pieceStart(p)) * entryBytes);
             const ListKind kind = kAllLists[tasks[t].list];
+            // Pieces may be empty, the first ones of a list too: its edges
+            // go on the pieces that hold its first and last entries.
+            const std::size_t from = list.pieceStart(p), to = list.pieceStart(p + 1);
+            if (edge && from == 0 && (to > 0 || p + 1 == list.pieces()))
+                edge(text, kind, true);
             list.visit(p, [&](std::string_view name, int line) { format(text, kind, name, line); });
+            if (edge && to == list.size() && (from < to || p == 0))
+                edge(text, kind, false);
         },
         [&](std::size_t, std::size_t slot) {
             write(texts[slot].bytes);

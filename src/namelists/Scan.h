@@ -44,10 +44,15 @@ ScanOutcome loadFile(const std::string& path, NameLists& lists, bool stamp = tru
 // side and given to `write` in order, a few at a time, so that the whole
 // text is never held. Nothing is written for a file that lacks the marker
 // or fails to be read (the failure is thrown). Without a content stamp.
+// `edge`, where given, adds a list's head to the piece that holds its first
+// entry, before that entry, and its tail to the piece that holds its last
+// entry, after it; an empty list has both on one piece of its own.
 using EntryFormat =
     std::function<void(std::string& piece, ListKind list, std::string_view name, int line)>;
+using ListEdge = std::function<void(std::string& piece, ListKind list, bool head)>;
 ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat& format,
-                            const std::function<void(std::string_view)>& write);
+                            const std::function<void(std::string_view)>& write,
+                            const ListEdge& edge = {});
 
 // The declarations of the file, handed to found(part, list, name, line) on
 // the threads that read the file's parts side by side; `line` counts from

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "core/Codepage.h"
+#include "namelists/LoadedDesign.h"
 #include "support/RunCli.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +46,111 @@ std::string asTsv(const std::string& json, int codepage) {
         }
     }
     return tsv;
+}
+
+std::string toBase64(std::string_view bytes) {
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        unsigned value = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            value = value << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k)
+            text += k <= n ? digits[value >> (18 - 6 * k) & 63] : '=';
+    }
+    return text;
+}
+
+// The listing made the plain way, the reference the CLI's is held to: the
+// file loaded into lists as the window loads it, each entry one library
+// object, the whole dumped by the library.
+std::string referenceListing(const std::string& file, int codepage) {
+    const Codepage& page = Codepage::get(codepage);
+    LoadedDesign design;
+    for (ListKind kind : kAllLists)
+        design.lists()[kind].tag = 2;
+    EXPECT_TRUE(design.load(file, false).markerFound) << file;
+    nlohmann::ordered_json lists = nlohmann::ordered_json::object();
+    for (ListKind kind : kAllLists) {
+        const std::string id(listId(kind));
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (const Entry& e : design.lists()[kind].entries()) {
+            nlohmann::ordered_json entry = {
+                {"list", id}, {"line", e.line}, {"name", page.toUtf8(e.oldName)}};
+            const bool control = std::any_of(e.oldName.begin(), e.oldName.end(), [&](char b) {
+                const char32_t ch = page.toUnicode(static_cast<unsigned char>(b));
+                return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+            });
+            if (control)
+                entry["bytes"] = toBase64(e.oldName);
+            entries.push_back(std::move(entry));
+        }
+        lists[id] = std::move(entries);
+    }
+    const nlohmann::ordered_json doc = {{"file", file}, {"codepage", codepage}, {"lists", lists}};
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+TEST(CliJsonListing, IsTheReferenceListingByteForByte) {
+    using namespace std::string_literals;
+    // Random names from a pool that holds duplicates, names equal but for
+    // letter case, bytes beyond ASCII and control bytes; enough of them
+    // for the lists to be merged in several pieces on several threads.
+    std::mt19937 rng(11);
+    const char* pool[] = {"GND",     "gnd",      "NET\xE9", "x\x81y",   "U\x01", "",  "A\\",
+                          "a/b\x7F", "\x98\xC0", "N\x1F",   "\xFF\xFE", "R1",    "r1"};
+    const char* keywords[] = {"(net \"", "(compInst \"", "(padStyleDef \"", "(compDef \""};
+    std::string many = "ACCEL_ASCII \"many.pcb\"\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        many += keywords[rng() % std::size(keywords)];
+        many += rng() % 4 ? "N" + std::to_string(rng() % 20000) : pool[rng() % std::size(pool)];
+        many += "\"\r\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"every list",
+         "ACCEL_ASCII \"b\"\r\n(net \"N1\"\r\n(compInst \"U1\"\r\n(compDef \"CD\"\r\n"
+         "(patternDefExtended \"PD\"\r\n(padStyleDef \"P\"\r\n(viaStyleDef \"V\"\r\n"
+         "(textStyleDef \"T\"\r\n"},
+        {"odd bytes",
+         "ACCEL_ASCII\n(net \"caf\xE9\"\n(net \"x\x81y\x8D\x90\x98\"\n(net \"U\x01\tZ\"\n"
+         "(net \"q\\\"\n(net \"\"\n(net \"del\x7F\"\n(textStyleDef \"\xC0\xFF\"\n"
+         "(net \"N\0L\"\n"s},
+        {"duplicates",
+         "ACCEL_ASCII\r\n(net \"b\"\r\n(net \"A\"\r\n(net \"a\"\r\n(net \"B\"\r\n"
+         "(net \"A\"\r\n(compInst \"A\"\r\n(net \"a\") (net \"c\")\r\n"},
+        {"empty lists", "ACCEL_ASCII \"b\"\r\n(pcbDesign \"b\"\r\n(net \"open\r\n"},
+        {"marker only", "ACCEL_ASCII"},
+        {"many", many},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        const std::string file = dir.write("board.pcb", c.text);
+        for (int codepage : {1250, 1251, 1252}) {
+            auto r =
+                runCli({"scan", "--codepage", std::to_string(codepage), "--format", "json", file});
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.out == referenceListing(file, codepage)) << c.name << ", " << codepage;
+        }
+    }
+}
+
+TEST(CliJsonListing, FailsAsTheTsvListingDoes) {
+    test::TempDir dir;
+    const std::string files[] = {dir.file("missing.pcb"), dir.write("t.txt", "hello\r\n"),
+                                 dir.path().string()};
+    for (const std::string& f : files) {
+        auto json = runCli({"scan", "--format", "json", f});
+        auto tsv = runCli({"scan", f});
+        EXPECT_NE(tsv.exitCode, 0) << f;
+        EXPECT_EQ(json.exitCode, tsv.exitCode) << f;
+        EXPECT_EQ(json.err, tsv.err) << f;
+        EXPECT_EQ(json.out, "") << f;
+    }
 }
 
 TEST(CliJsonListing, NamesThatDoNotRoundTripCarryTheirBytes) {

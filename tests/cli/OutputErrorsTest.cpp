@@ -52,6 +52,8 @@ void PrintTo(const Printer& p, std::ostream* os) {
 
 const Printer kPrinters[] = {
     {"scan", {"scan", "FILE"}, "board.pcb", kBoard, ""},
+    {"scanJson", {"scan", "FILE", "--format", "json"}, "board.pcb", kBoard, ""},
+    {"scanJsonLarge", {"scan", "FILE", "--format", "json"}, "large.pcb", kLargeBoard, ""},
     {"repeats", {"repeats", "FILE"}, "board.pcb", kBoard, ""},
     {"rename",
      {"rename", "FILE", "--map", "MAP"},

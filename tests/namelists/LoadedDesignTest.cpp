@@ -67,6 +67,58 @@ TEST(LoadedDesign, ALoadStartsAfreshAndAFailedOneNotesNoContent) {
     EXPECT_EQ(design.lists().totalEntries(), 0u);
 }
 
+// A load read ahead serves only the load it was started for; any other
+// reads the file itself, and each gives what a plain load gives.
+TEST(LoadedDesign, AReadAheadServesOnlyTheLoadItWasStartedFor) {
+    test::TempDir dir;
+    const std::string path = dir.write("b.pcb", kBoard);
+    const std::string other = dir.write("c.pcb", "ACCEL_ASCII\r\n(net \"C\"\r\n");
+    struct Case {
+        const char* name;
+        std::string loaded;
+        int key;  // of the lists at the load; the read ahead is by old name ascending
+        bool stamp;
+        std::vector<std::string> nets;
+    };
+    const Case cases[] = {
+        {"the same load", path, 2, true, {"A", "B"}},
+        {"another file", other, 2, true, {"C"}},
+        {"another order", path, -2, true, {"B", "A"}},
+        {"without a stamp", path, 2, false, {"A", "B"}},
+    };
+    std::array<int, kListCount> keys;
+    keys.fill(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedDesign design;
+        for (ListKind kind : kAllLists)
+            design.lists()[kind].tag = c.key;
+        design.loadAhead(path, keys);
+        EXPECT_TRUE(design.load(c.loaded, c.stamp).markerFound);
+        EXPECT_EQ(design.path(), c.loaded);
+        EXPECT_EQ(oldNames(design.lists()[ListKind::Nets]), c.nets);
+        EXPECT_EQ(design.lists()[ListKind::Comps].size(), c.loaded == path ? 2u : 0u);
+        EXPECT_EQ(design.content().has_value(), c.stamp);
+        if (c.stamp) {
+            EXPECT_EQ(design.content()->size,
+                      static_cast<long long>(test::readFile(c.loaded).size()));
+        }
+        for (ListKind kind : kAllLists)
+            EXPECT_EQ(design.lists()[kind].tag, c.key);
+    }
+
+    // A failure read ahead is the load's failure.
+    LoadedDesign design;
+    const std::string gone = dir.file("gone.pcb");
+    design.loadAhead(gone, keys);
+    for (ListKind kind : kAllLists)
+        design.lists()[kind].tag = 2;
+    EXPECT_THROW(design.load(gone), IoError);
+    EXPECT_EQ(design.path(), gone);
+    EXPECT_FALSE(design.content());
+    EXPECT_EQ(design.lists().totalEntries(), 0u);
+}
+
 // The content of the load is what a save compares: the same bytes are still
 // the loaded file, other bytes of the same size are not.
 TEST(LoadedDesign, ASaveRefusesAFileChangedSinceTheLoad) {

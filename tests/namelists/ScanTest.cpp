@@ -232,13 +232,20 @@ TEST(AutoSelect, DigitRunsOfFourOrEmptyNames) {
     } cases[] = {{"NET00012", true}, {"A1234B", true}, {"12-3456", true},
                  {"N123", false},    {"CLK", false},   {"", true},
                  {"123A4567", true}, {"1234A", true},  {"12a34", false}};
+    // Over and over, so that a big board's list, looked at in pieces, is
+    // judged the same in every piece.
+    constexpr std::size_t kRounds = 10000;
     NameList nets(ListKind::Nets);
-    for (const auto& c : cases)
-        nets.append(c.name, 1);
-    nets[3].selected = true;  // replaced, not kept
+    for (std::size_t r = 0; r < kRounds; ++r) {
+        for (const auto& c : cases)
+            nets.append(c.name, 1);
+    }
+    for (std::size_t i = 3; i < nets.size(); i += std::size(cases))
+        nets[i].selected = true;  // replaced, not kept
     autoSelect(nets);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(nets[i].selected, cases[i].selected) << cases[i].name;
+    for (std::size_t i = 0; i < nets.size(); ++i) {
+        const auto& c = cases[i % std::size(cases)];
+        ASSERT_EQ(nets[i].selected, c.selected) << c.name << " at row " << i;
     }
 }
 
