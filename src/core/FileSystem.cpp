@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -862,6 +866,66 @@ bool InputFile::readOnly() const {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(m_path.c_str(), W_OK) != 0;
 }
 
+// Syncs the data of a file written so far, when asked, on a thread of its
+// own while the rest is written, so that the sync that makes the text count
+// has only the last few megabytes left. A hint to start the writeback
+// alone does not do that where each sync also flushes a write cache in
+// proportion to what was written since the last one, as a virtual
+// machine's disk often does. The first failure is kept for finish(): a
+// failed sync is not always reported again by the next one.
+class OutputFile::SideSync {
+  public:
+    explicit SideSync(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    ~SideSync() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_one();
+        m_thread.join();
+    }
+    SideSync(const SideSync&) = delete;
+    SideSync& operator=(const SideSync&) = delete;
+
+    void ask() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_asked = true;
+        }
+        m_changed.notify_one();
+    }
+    // The errno of the first sync that failed, or 0.
+    int error() {
+        std::lock_guard lock(m_mutex);
+        return m_error;
+    }
+
+  private:
+    void run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_asked || m_stop; });
+            if (m_stop)
+                return;
+            m_asked = false;
+            lock.unlock();
+            const int failed = ::fdatasync(m_fd) == 0 ? 0 : errno;
+            lock.lock();
+            // As in finish(): a file system that cannot sync is no failure.
+            if (failed != 0 && failed != EINVAL && failed != EROFS && m_error == 0)
+                m_error = failed;
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_asked = false;
+    bool m_stop = false;
+    int m_error = 0;
+    std::thread m_thread;  // last: it starts once the rest is there
+};
+
 OutputFile::OutputFile(const std::string& path) : m_path(path) {
     checkFault(Op::Open);
     // A link is not followed: one planted at the output's name would make
@@ -890,6 +954,7 @@ std::unique_ptr<OutputFile> OutputFile::createBeside(const std::string& target, 
 }
 
 OutputFile::~OutputFile() {
+    m_sideSync.reset();  // before the descriptor it syncs is closed
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -918,6 +983,15 @@ void OutputFile::write(const char* data, std::size_t n) {
     if (m_written - m_writeback >= kWritebackStep) {
         ::sync_file_range(m_fd, m_writeback, m_written - m_writeback, SYNC_FILE_RANGE_WRITE);
         m_writeback = m_written;
+        if (!m_sideSync) {
+            try {
+                m_sideSync = std::make_unique<SideSync>(m_fd);
+            } catch (const std::system_error&) {
+                // No thread: the final sync does it all, as it would anyway.
+            }
+        }
+        if (m_sideSync)
+            m_sideSync->ask();
     }
 #endif
     traced(Op::Write, m_path);
@@ -925,6 +999,12 @@ void OutputFile::write(const char* data, std::size_t n) {
 
 void OutputFile::finish() {
     checkFault(Op::Sync);
+    if (m_sideSync) {
+        const int failed = m_sideSync->error();
+        m_sideSync.reset();
+        if (failed != 0)
+            throw IoError(errorText(failed));
+    }
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         throw IoError(errorText(errno));
     traced(Op::Sync, m_path);

@@ -163,6 +163,10 @@ class OutputFile {
     std::string m_path;
     long long m_written = 0;    // bytes handed to the system so far
     long long m_writeback = 0;  // bytes whose writeback to disk was started
+#ifndef _WIN32
+    class SideSync;
+    std::unique_ptr<SideSync> m_sideSync;  // once a large text is being written
+#endif
 };
 
 // Gives the new file what a careful editor keeps of the file it replaces:

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <exception>
 #include <future>
+#include <memory>
 
 #include "core/NameIndex.h"
+#include "core/Parallel.h"
 #include "namelists/Editing.h"
 #include "namelists/LoadedDesign.h"
 #include "namelists/NameRules.h"
@@ -17,13 +19,13 @@
 
 namespace lorvane {
 
-std::string readRenameMapFile(const std::string& path, std::string_view shownName) {
+LongText readRenameMapFile(const std::string& path, std::string_view shownName) {
     try {
         fs::InputFile in(path);
         // Room for the whole file and one byte more, so that the read that
         // finds the end needs no more room: a big map is not copied as it
         // grows.
-        std::string text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
+        LongText text(static_cast<std::size_t>(std::max(in.size(), 0LL)) + 1, '\0');
         std::size_t have = 0;
         while (std::size_t got = in.read(text.data() + have, text.size() - have)) {
             have += got;
@@ -39,20 +41,29 @@ std::string readRenameMapFile(const std::string& path, std::string_view shownNam
     }
 }
 
-std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
-    map.text = std::move(text);
-    map.items.clear();
-    map.firstItems.fill(NameIndex());
-    const std::string_view all = map.text;
-    // The lines are counted first, and each list's items before they are
-    // indexed, so that neither the items nor an index ever regrows: for a
-    // map of a hundred thousand lines that copying and rehashing took more
-    // time than the rest of its reading.
-    map.items.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+namespace {
+
+// A byte range of a map text, from a line start to just after a line end
+// (or to the end), parsed on a thread of its own.
+struct MapPiece {
+    std::size_t from = 0, to = 0;
+    std::size_t firstLine = 0;  // the 1-based number of its first line
+    std::size_t itemsAt = 0;    // its first item's place in the map's items
+    std::size_t count = 0;      // its items
     std::array<std::size_t, kListCount> perList{};
-    std::optional<std::string> refusal;
-    std::size_t start = 0;
-    for (std::size_t number = 1; start < all.size() && !refusal; ++number) {
+    std::optional<std::string> refusal;  // of its first line refused; it ends the piece
+};
+
+// Below this a map is parsed on the calling thread alone: starting
+// threads would cost more than they save.
+constexpr std::size_t kMapPieceBytes = std::size_t(1) << 18;
+
+// The items of the lines of `piece` into items[piece.itemsAt...] with the
+// hashes of their old names beside them, up to its first refused line.
+void parsePiece(std::string_view all, MapPiece& piece, RenameMap::Item* items,
+                std::uint64_t* hashes) {
+    std::size_t start = piece.from;
+    for (std::size_t number = piece.firstLine; start < piece.to; ++number) {
         std::size_t end = all.find('\n', start);
         if (end == std::string_view::npos)
             end = all.size();
@@ -63,13 +74,14 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
         if (line.empty())
             continue;  // blank lines, such as one after the last, say nothing
         auto refuse = [&](const char* why) {
-            refusal = "map line " + std::to_string(number) + " " + why + ": " + std::string(line);
+            piece.refusal =
+                "map line " + std::to_string(number) + " " + why + ": " + std::string(line);
         };
         std::size_t tab1 = line.find('\t');
         std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos) {
             refuse("is not LIST<TAB>OLD<TAB>NEW");
-            continue;
+            return;
         }
         RenameMap::Item item{ListKind::Nets,
                              line.substr(tab1 + 1, tab2 - tab1 - 1),
@@ -83,23 +95,90 @@ std::optional<std::string> parseRenameMap(std::string text, RenameMap& map) {
             refuse("names a list whose names are not rewritten");
         } else if (std::size_t at = findForbiddenByte(item.newName); at != std::string_view::npos) {
             // Without the line: the byte may be one a terminal cannot show.
-            refusal = "map line " + std::to_string(number) + " gives a new name holding " +
-                      forbiddenByteName(item.newName[at]) + ", which is not allowed";
+            piece.refusal = "map line " + std::to_string(number) + " gives a new name holding " +
+                            forbiddenByteName(item.newName[at]) + ", which is not allowed";
         } else {
-            ++perList[listIndex(item.list)];
-            map.items.push_back(item);
+            ++piece.perList[listIndex(item.list)];
+            hashes[piece.itemsAt + piece.count] = NameIndex::hash(item.oldName);
+            items[piece.itemsAt + piece.count++] = item;
+            continue;
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> parseRenameMap(std::string_view text, RenameMap& map,
+                                          std::size_t pieces) {
+    return parseRenameMap(LongText(text), map, pieces);
+}
+
+std::optional<std::string> parseRenameMap(LongText text, RenameMap& map, std::size_t pieces) {
+    map.text = std::move(text);
+    map.items.clear();
+    map.firstItems.fill(NameIndex());
+    const std::string_view all = map.text;
+    if (pieces == 0)
+        pieces = std::clamp<std::size_t>(all.size() / kMapPieceBytes, 1, workerThreads());
+    // Pieces of about equal bytes, each from the start of a line.
+    std::vector<MapPiece> parts(pieces);
+    for (std::size_t k = 1; k < pieces; ++k) {
+        const std::size_t at = all.size() * k / pieces;
+        const std::size_t end = at == 0 ? 0 : all.find('\n', at - 1);
+        parts[k].from = end == std::string_view::npos ? all.size() : end + 1;
+        parts[k - 1].to = parts[k].from;
+    }
+    parts.back().to = all.size();
+    // The lines are counted first, so that each piece knows the number of
+    // its first line and where its items go, and neither the items nor an
+    // index ever regrows: for a map of a hundred thousand lines that
+    // copying and rehashing took more time than the rest of its reading.
+    forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
+        MapPiece& p = parts[k];
+        p.count = static_cast<std::size_t>(
+            std::count(all.begin() + static_cast<std::ptrdiff_t>(p.from),
+                       all.begin() + static_cast<std::ptrdiff_t>(p.to), '\n'));
+    });
+    std::size_t lines = 1;
+    for (MapPiece& p : parts) {
+        p.itemsAt = lines - 1;
+        p.firstLine = lines;
+        lines += p.count;
+        p.count = 0;
+    }
+    map.items.resize(lines);
+    // Not zeroed first: each piece's thread touches the fresh pages of its
+    // own hashes, which on one thread cost a few milliseconds more.
+    const auto hashes = std::make_unique_for_overwrite<std::uint64_t[]>(lines);
+    forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
+        parsePiece(all, parts[k], map.items.data(), hashes.get());
+    });
+    // The pieces' items one after another, up to the first line refused.
+    std::array<std::size_t, kListCount> perList{};
+    std::optional<std::string> refusal;
+    std::size_t count = 0;
+    for (MapPiece& p : parts) {
+        std::move(map.items.begin() + static_cast<std::ptrdiff_t>(p.itemsAt),
+                  map.items.begin() + static_cast<std::ptrdiff_t>(p.itemsAt + p.count),
+                  map.items.begin() + static_cast<std::ptrdiff_t>(count));
+        std::move(hashes.get() + p.itemsAt, hashes.get() + p.itemsAt + p.count,
+                  hashes.get() + count);
+        count += p.count;
+        for (std::size_t l = 0; l < perList.size(); ++l)
+            perList[l] += p.perList[l];
+        if (p.refusal) {
+            refusal = std::move(p.refusal);
+            break;
         }
     }
+    map.items.resize(count);
     for (std::size_t l = 0; l < perList.size(); ++l) {
         if (perList[l] > 0)
             map.firstItems[l] = NameIndex(perList[l]);
     }
     // Every item here comes before the line refused above, if any, so a
     // second new name is the first refusal of the map.
-    const std::size_t count = map.items.size();
-    std::vector<std::uint64_t> hashes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        hashes[i] = NameIndex::hash(map.items[i].oldName);
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
@@ -239,12 +318,12 @@ MapSaveOutcome stageWithMap(const std::string& path, const RenameMap& map, SaveM
     auto renamingsOf = [&] {
         Renamings renamings;
         bool clash = false;
-        std::vector<std::pair<std::string_view, std::string_view>> pairs;
         for (int g = 0; g < kRewriteGroups; ++g) {
-            pairs.clear();
-            for (std::uint32_t i : changed[static_cast<std::size_t>(g)])
-                pairs.emplace_back(items[i].oldName, items[i].newName);
-            clash = !renamings.add(g, pairs) || clash;
+            const auto& group = changed[static_cast<std::size_t>(g)];
+            clash = !renamings.add(g, group.size(), [&](std::size_t k) {
+                const RenameMap::Item& i = items[group[k]];
+                return std::pair{i.oldName, i.newName};
+            }) || clash;
         }
         return std::pair{std::move(renamings), clash};
     };

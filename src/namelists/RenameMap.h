@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/BigAlloc.h"
+#include "core/LineReader.h"
 #include "core/NameIndex.h"
 #include "namelists/NameList.h"
 #include "namelists/Save.h"
@@ -27,16 +28,17 @@ struct RenameMap {
         std::string_view text;    // the line as written, without its line end
         std::uint32_t first = 0;  // the first item of the list with this old name
     };
-    std::string text;  // the items' views point into it
+    LongText text;  // the items' views point into it
     std::vector<Item, BigAllocator<Item>> items;
     // Per list, each old name's first item: the save looks up every name the
     // file declares here.
     std::array<NameIndex, kListCount> firstItems;
 };
 
-// The whole text of the map file at `path`. Throws NotAFileError, or
-// IoError "Cannot read map file <shownName>: <why>".
-std::string readRenameMapFile(const std::string& path, std::string_view shownName);
+// The whole text of the map file at `path`, in memory that a big map
+// fills in a few large pages rather than a thousand small ones. Throws
+// NotAFileError, or IoError "Cannot read map file <shownName>: <why>".
+LongText readRenameMapFile(const std::string& path, std::string_view shownName);
 
 // The items of a map text (LF or CR LF line ends; blank lines say nothing),
 // or the refusal of the first line that is not a renaming the lists can
@@ -44,7 +46,12 @@ std::string readRenameMapFile(const std::string& path, std::string_view shownNam
 // (nets comps pads vias text): ...", "... names a list whose names are not
 // rewritten: ...", "... gives an old name a second new name: ...", or
 // "map line N gives a new name holding <byte>, which is not allowed".
-std::optional<std::string> parseRenameMap(std::string text, RenameMap& map);
+// A large map is parsed in `pieces` byte ranges side by side (0: chosen by
+// its size), which changes nothing in the outcome.
+std::optional<std::string> parseRenameMap(LongText text, RenameMap& map, std::size_t pieces = 0);
+// The same for a copy of `text`.
+std::optional<std::string> parseRenameMap(std::string_view text, RenameMap& map,
+                                          std::size_t pieces = 0);
 
 struct MapSaveOutcome {
     bool markerFound = true;  // false: refused as not a P-CAD ASCII file

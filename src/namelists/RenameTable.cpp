@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "core/Codepage.h"
+#include "core/Parallel.h"
 
 namespace lorvane {
 
@@ -77,34 +79,30 @@ void Renamings::reserve(int group, std::size_t count) {
     }
 }
 
-bool Renamings::insert(Map& map, std::uint64_t h, std::string_view oldName,
-                       std::string_view newName) {
+std::size_t Renamings::writeRecord(Map& map, std::size_t at, std::string_view oldName,
+                                   std::string_view newName) {
+    const auto oldLength = static_cast<std::uint32_t>(oldName.size());
+    const auto newLength = static_cast<std::uint32_t>(newName.size());
+    char* p = map.names.data() + at;
+    std::memcpy(p, &oldLength, sizeof oldLength);
+    std::memcpy(p + sizeof oldLength, &newLength, sizeof newLength);
+    p += sizeof oldLength + sizeof newLength;
+    std::memcpy(p, oldName.data(), oldLength);
+    std::memcpy(p + oldLength, newName.data(), newLength);
+    return at + sizeof oldLength + sizeof newLength + oldLength + newLength;
+}
+
+bool Renamings::placeNew(Map& map, std::uint64_t h, std::uint32_t at) {
     const auto tag = static_cast<std::uint32_t>(h >> 32);
     const std::size_t mask = map.cells.size() - 1;
     for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
         Slot& s = map.cells[i];
         if (s.at == 0) {
-            const std::size_t at = map.names.size();
-            const auto oldLength = static_cast<std::uint32_t>(oldName.size());
-            const auto newLength = static_cast<std::uint32_t>(newName.size());
-            const std::size_t bytes = sizeof oldLength + sizeof newLength + oldLength + newLength;
-            // Offsets are kept in 32 bits, as slots are, so that many fit
-            // the cache; no real design comes near.
-            if (oldName.size() != oldLength || newName.size() != newLength ||
-                at + bytes >= UINT32_MAX)
-                throw std::length_error("Renamings: the names exceed 4 GB");
-            map.names.resize(at + bytes);
-            char* p = map.names.data() + at;
-            std::memcpy(p, &oldLength, sizeof oldLength);
-            std::memcpy(p + sizeof oldLength, &newLength, sizeof newLength);
-            p += sizeof oldLength + sizeof newLength;
-            std::memcpy(p, oldName.data(), oldLength);
-            std::memcpy(p + oldLength, newName.data(), newLength);
-            s = Slot{tag, static_cast<std::uint32_t>(at + 1)};
+            s = Slot{tag, at};
             ++map.count;
             return true;
         }
-        if (s.tag == tag && sameName(record(map, s.at).oldName, oldName))
+        if (s.tag == tag && sameName(record(map, s.at).oldName, record(map, at).oldName))
             return false;
     }
 }
@@ -113,27 +111,74 @@ bool Renamings::add(int group, std::string_view oldName, std::string_view newNam
     Map& map = groupMap(group);
     if ((map.count + 1) * 2 > map.cells.size())
         reserve(group, std::max<std::size_t>(8, map.count * 2));
-    return insert(map, hash(oldName), oldName, newName);
+    const std::size_t at = map.names.size();
+    const std::size_t bytes = 2 * sizeof(std::uint32_t) + oldName.size() + newName.size();
+    // Offsets are kept in 32 bits, as slots are, so that many fit the
+    // cache; no real design comes near.
+    if (at + bytes >= UINT32_MAX)
+        throw std::length_error("Renamings: the names exceed 4 GB");
+    map.names.resize(at + bytes);
+    writeRecord(map, at, oldName, newName);
+    if (placeNew(map, hash(oldName), static_cast<std::uint32_t>(at + 1)))
+        return true;
+    map.names.resize(at);  // the name was there: its record is not kept
+    return false;
 }
 
-bool Renamings::add(int group,
-                    std::span<const std::pair<std::string_view, std::string_view>> renamings) {
+bool Renamings::add(int group, std::size_t count, const RenamingAt& renaming) {
     Map& map = groupMap(group);
-    reserve(group, map.count + renamings.size());
-    std::vector<std::uint64_t> hashes(renamings.size());
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < renamings.size(); ++i) {
-        hashes[i] = hash(renamings[i].first);
-        bytes += 2 * sizeof(std::uint32_t) + renamings[i].first.size() + renamings[i].second.size();
-    }
-    map.names.reserve(map.names.size() + bytes);
+    reserve(group, map.count + count);
+    // The names are hashed and their records written on several threads,
+    // each in a range of its own; only placing them in the slots goes one
+    // after another, in the given order, so the first of names equal but
+    // for case wins as it does one at a time. A record whose name was
+    // there already stays unused.
+    const std::size_t pieces =
+        std::clamp<std::size_t>(count / kRenamingsPerPiece, 1, workerThreads());
+    std::vector<std::size_t> pieceBytes(pieces + 1, 0);
+    // Each renaming's hash and record. Not zeroed first: each piece's
+    // thread touches the fresh pages of its own.
+    struct Hashed {
+        std::uint64_t hash;
+        std::uint32_t at;
+    };
+    const auto hashed = std::make_unique_for_overwrite<Hashed[]>(count);
+    auto range = [&](std::size_t k) {
+        return std::pair{count * k / pieces, count * (k + 1) / pieces};
+    };
+    forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
+        std::size_t bytes = 0;
+        for (auto [i, end] = range(k); i < end; ++i) {
+            const auto [oldName, newName] = renaming(i);
+            hashed[i].hash = hash(oldName);
+            bytes += 2 * sizeof(std::uint32_t) + oldName.size() + newName.size();
+        }
+        pieceBytes[k + 1] = bytes;
+    });
+    pieceBytes[0] = map.names.size();
+    for (std::size_t k = 0; k < pieces; ++k)
+        pieceBytes[k + 1] += pieceBytes[k];
+    // Offsets are kept in 32 bits, as slots are, so that many fit the
+    // cache; no real design comes near.
+    if (pieceBytes[pieces] >= UINT32_MAX)
+        throw std::length_error("Renamings: the names exceed 4 GB");
+    map.names.resize(pieceBytes[pieces]);
+    forEachInParallel(pieces, workerThreads(), [&](std::size_t k) {
+        std::size_t at = pieceBytes[k];
+        for (auto [i, end] = range(k); i < end; ++i) {
+            const auto [oldName, newName] = renaming(i);
+            hashed[i].at = static_cast<std::uint32_t>(at + 1);
+            at = writeRecord(map, at, oldName, newName);
+        }
+    });
     constexpr std::size_t kAhead = 8;
     const std::size_t mask = map.cells.size() - 1;
     bool all = true;
-    for (std::size_t i = 0; i < renamings.size(); ++i) {
-        if (i + kAhead < renamings.size())
-            __builtin_prefetch(&map.cells[static_cast<std::size_t>(hashes[i + kAhead]) & mask]);
-        all = insert(map, hashes[i], renamings[i].first, renamings[i].second) && all;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(
+                &map.cells[static_cast<std::size_t>(hashed[i + kAhead].hash) & mask]);
+        all = placeNew(map, hashed[i].hash, hashed[i].at) && all;
     }
     return all;
 }

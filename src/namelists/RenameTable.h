@@ -5,8 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,11 +39,14 @@ class Renamings {
     // Adds a renaming unless the kind already has one for the old name;
     // false when it had.
     bool add(int group, std::string_view oldName, std::string_view newName);
-    // The same for each pair (old name, new name) in turn; false when any
-    // was not added. Faster for many: the table's slots are fetched some
-    // renamings ahead, so that the lookups do not wait on memory one after
-    // another.
-    bool add(int group, std::span<const std::pair<std::string_view, std::string_view>> renamings);
+    // The renaming (old name, new name) numbered i.
+    using RenamingAt = std::function<std::pair<std::string_view, std::string_view>(std::size_t i)>;
+    // The same for renaming(0) to renaming(count - 1) in turn; false when
+    // any was not added. Faster for many: the names are hashed and copied
+    // on several threads, and the table's slots are fetched some renamings
+    // ahead, so that the lookups do not wait on memory one after another.
+    // `renaming` is called from those threads.
+    bool add(int group, std::size_t count, const RenamingAt& renaming);
     // The new name for an old name, or nothing.
     std::optional<std::string_view> find(int group, std::string_view oldName) const;
     bool empty(int group) const { return groupMap(group).count == 0; }
@@ -73,9 +76,16 @@ class Renamings {
     const Map& groupMap(int group) const { return m_maps[static_cast<std::size_t>(group)]; }
     std::uint64_t hash(std::string_view name) const;
     bool sameName(std::string_view a, std::string_view b) const;
+    // Below this many renamings a batch is not worth a thread.
+    static constexpr std::size_t kRenamingsPerPiece = 8192;
     static void place(Map& map, std::uint64_t h, std::uint32_t at);
-    // add() for a name of hash `h`, in a map with room for one more.
-    bool insert(Map& map, std::uint64_t h, std::string_view oldName, std::string_view newName);
+    // Writes the record of a renaming at `at` of the names, which has room
+    // for it; returns where the next one goes.
+    static std::size_t writeRecord(Map& map, std::size_t at, std::string_view oldName,
+                                   std::string_view newName);
+    // Gives the record at `at` (+ 1) of hash `h` a slot, in a map with room
+    // for one more, unless a renaming of its old name is there: false then.
+    bool placeNew(Map& map, std::uint64_t h, std::uint32_t at);
     // find() for a name of hash `h`, in a map with renamings.
     std::optional<std::string_view> findHashed(const Map& map, std::uint64_t h,
                                                std::string_view oldName) const;

@@ -1,6 +1,6 @@
 // The file-system seam on its own: what a name stands for, where a chain of
 // links leads, a move that never takes a name, reads at an offset beside the
-// sequential ones, and what counts as a read-only file.
+// sequential ones, what counts as a read-only file, and a large output.
 #include "core/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +125,27 @@ TEST(FileSystem, ReadsAtAnOffsetLeaveTheSequentialOnesAlone) {
     EXPECT_EQ(std::string(buffer, 4), "3456");
     using Read = std::pair<long long, std::string>;
     EXPECT_EQ(observer.reads, (std::vector<Read>{{0, "012"}, {3, "3456"}}));
+}
+
+// A text large enough to be synced on the side as it is written comes out
+// whole, also when the output is given up before its final sync.
+TEST(FileSystem, ALargeOutputSyncedAsItIsWrittenIsWhole) {
+    test::TempDir dir;
+    std::string block(std::size_t(1) << 20, '\0');
+    std::string expected;
+    for (const char* name : {"whole", "given-up"}) {
+        fs::OutputFile out(dir.file(name));
+        expected.clear();
+        for (int i = 0; i < 24; ++i) {
+            block.assign(block.size(), static_cast<char>('a' + i));
+            out.write(block.data(), block.size());
+            expected += block;
+        }
+        if (std::string(name) == "whole")
+            out.finish();
+    }
+    EXPECT_TRUE(test::readFile(dir.file("whole")) == expected);
+    EXPECT_TRUE(test::readFile(dir.file("given-up")) == expected);
 }
 
 // No write bit at all is read-only whoever asks, root included.

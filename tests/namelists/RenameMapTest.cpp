@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <tuple>
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
@@ -55,8 +56,50 @@ TEST(RenameMap, AMapFileIsReadByteForByte) {
     const std::string texts[] = {"", "nets\tA\tB\r\nnets\tC\tD",
                                  std::string("nets\tA\0\tB\n", 10) + std::string(300000, 'x')};
     for (const std::string& text : texts)
-        EXPECT_EQ(readRenameMapFile(dir.write("m.map", text), "m.map"), text);
+        EXPECT_EQ(std::string_view(readRenameMapFile(dir.write("m.map", text), "m.map")), text);
     EXPECT_THROW(readRenameMapFile(dir.path().string(), "m.map"), fs::NotAFileError);
+}
+
+TEST(RenameMap, AMapParsedInPiecesIsTheMapParsedWhole) {
+    // Refusals of each kind at lines anywhere (so at the edges of pieces
+    // too), a second new name whose first is in another piece, blank lines
+    // and CR LF ends: the items and the refusal stay those of one piece.
+    const std::string bad[] = {"nets\tX",       "net\tA\tB",       "compdefs\tC1\tC2",
+                               "nets\tA\tB\"C", "nets\tN3\tOTHER", "comps\tU7\tU7\tU8"};
+    std::mt19937 rng(5);
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(rng() % 400);
+        // Half the maps refuse a line; now and then a name gets a second one.
+        const int refused = rng() % 2 ? static_cast<int>(rng() % lines) : -1;
+        for (int n = 0; n < lines; ++n) {
+            if (n == refused) {
+                text += bad[rng() % std::size(bad)];
+            } else if (rng() % 20 != 0) {  // else a blank line
+                const char* list = rng() % 2 ? "nets" : "comps";
+                const std::string name = (list[0] == 'n' ? "N" : "U") + std::to_string(n % 50);
+                text += std::string(list) + "\t" + name + "\t" + name +
+                        (rng() % 400 == 0 ? "_2" : "_1");
+            }
+            text += rng() % 3 ? "\n" : "\r\n";
+        }
+        if (rng() % 2)
+            text.pop_back();
+        RenameMap whole, split;
+        const std::optional<std::string> expected = parseRenameMap(text, whole, 1);
+        for (std::size_t pieces : {2u, 3u, 7u, 40u}) {
+            SCOPED_TRACE(std::to_string(round) + " in " + std::to_string(pieces) + ":\n" + text);
+            EXPECT_EQ(parseRenameMap(text, split, pieces), expected);
+            if (expected)
+                continue;
+            ASSERT_EQ(split.items.size(), whole.items.size());
+            for (std::size_t i = 0; i < whole.items.size(); ++i) {
+                const RenameMap::Item &a = whole.items[i], &b = split.items[i];
+                EXPECT_EQ(std::tie(a.list, a.oldName, a.newName, a.line, a.text, a.first),
+                          std::tie(b.list, b.oldName, b.newName, b.line, b.text, b.first));
+            }
+        }
+    }
 }
 
 TEST(RenameMap, SavesWhatTheListsWouldSave) {

@@ -67,30 +67,36 @@ TEST(RenameTable, ManyRenamingsStayFindable) {
     EXPECT_EQ(r.find(1, "NET1"), std::nullopt);  // another kind of name
 }
 
-// Many at once, after some one by one: the first renaming of a name wins
-// whichever way it came, and a batch that meets one tells so.
+// Many at once (enough for several threads), after some one by one: the
+// first renaming of a name wins whichever way it came, also over one equal
+// but for case further on in the batch, and a batch that meets one tells so.
 TEST(RenameTable, RenamingsAddedInABatchAreThoseAddedOneByOne) {
     Renamings r;
     r.add(0, "net7", "FIRST");
+    constexpr int n = 30000;
     std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < n; ++i)
         names.push_back("net" + std::to_string(i));
     // Each name to the name at the other end of the list.
     std::vector<std::pair<std::string_view, std::string_view>> batch;
     for (std::size_t i = 0; i < names.size(); ++i)
         batch.emplace_back(names[i], names[names.size() - 1 - i]);
-    EXPECT_FALSE(r.add(0, batch));  // "net7" was there
-    EXPECT_EQ(r.size(), 3000u);
+    batch.emplace_back("NET5", "LAST");
+    auto addAll = [&](int group, const auto& renamings) {
+        return r.add(group, std::size(renamings), [&](std::size_t i) { return renamings[i]; });
+    };
+    EXPECT_FALSE(addAll(0, batch));  // "net7" was there
+    EXPECT_EQ(r.size(), std::size_t(n));
     EXPECT_EQ(*r.find(0, "NET7"), "FIRST");
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (i == 7)
             continue;
         const std::optional<std::string_view> found = r.find(0, "NET" + std::to_string(i));
         ASSERT_TRUE(found) << i;
-        EXPECT_EQ(*found, names[static_cast<std::size_t>(2999 - i)]);
+        EXPECT_EQ(*found, names[static_cast<std::size_t>(n - 1 - i)]);
     }
     const std::pair<std::string_view, std::string_view> fresh[] = {{"a", "b"}, {"c", "d"}};
-    EXPECT_TRUE(r.add(1, fresh));
+    EXPECT_TRUE(addAll(1, fresh));
     EXPECT_EQ(*r.find(1, "A"), "b");
 }
 }  // namespace
