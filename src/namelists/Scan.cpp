@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -526,6 +527,7 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
         Findings found;
         std::vector<std::unique_ptr<MergedList>> merged;
         std::vector<Text> texts;
+        Held* next = nullptr;
     };
     auto held = std::make_unique<Held>();
     Findings& found = held->found;
@@ -588,8 +590,13 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
             write(texts[slot].bytes);
             return true;
         });
-    if (leaveMemory)
+    if (leaveMemory) {
+        // Still reachable from here, as memory held to the end is, so that
+        // a leak checker does not count it as lost.
+        static std::atomic<Held*> left{nullptr};
+        held->next = left.exchange(held.get());
         static_cast<void>(held.release());
+    }
     return outcome;
 }
 
