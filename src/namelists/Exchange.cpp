@@ -1,6 +1,7 @@
 #include "namelists/Exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -110,21 +111,26 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
     };
 
     // A large table lives outside the cache: every line's slot is fetched
-    // some lines ahead of its turn, so that the fetches overlap.
-    std::vector<std::uint64_t, BigAllocator<std::uint64_t>> hashes(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        hashes[i] = hashOf(lines[i]);
+    // some lines ahead of its turn, so that the fetches overlap. The hashes
+    // of only those lines are kept, by line number modulo the distance: an
+    // array of all of them was 8 MB of fresh pages for a million lines,
+    // whose clearing by the system cost about 5 of that paste's 78 ms.
     constexpr std::size_t kAhead = 16;
+    std::array<std::uint64_t, kAhead> ahead;
+    for (std::size_t i = 0; i < std::min(kAhead, lines.size()); ++i)
+        ahead[i] = hashOf(lines[i]);
 
     const bool refuse = list.kind() == ListKind::Nets || list.kind() == ListKind::Comps;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-#if defined(__GNUC__)
-        if (i + kAhead < lines.size())
-            __builtin_prefetch(
-                &held[static_cast<std::size_t>(hashes[i + kAhead]) & (capacity - 1)]);
-#endif
         std::string_view line = lines[i];
-        std::uint64_t h = hashes[i];
+        std::uint64_t h = ahead[i % kAhead];
+        if (i + kAhead < lines.size()) {
+            const std::uint64_t next = hashOf(lines[i + kAhead]);
+            ahead[i % kAhead] = next;
+#if defined(__GNUC__)
+            __builtin_prefetch(&held[static_cast<std::size_t>(next) & (capacity - 1)]);
+#endif
+        }
         std::size_t slot = static_cast<std::size_t>(h) & (capacity - 1);
         bool taken = false;
         if (line.empty()) {

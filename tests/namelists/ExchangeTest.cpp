@@ -159,6 +159,32 @@ TEST(Exchange, DuplicateInNetsAndCompsIsRefused) {
     }
 }
 
+// A long paste looks its lines' names up ahead of their turn: a repeat is
+// still found however far before it its first line lies.
+TEST(Exchange, RepeatsAreFoundAtAnyDistanceInALongPaste) {
+    NameList list(ListKind::Nets);
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 200; ++i) {
+        list.append("N" + std::to_string(i), i);
+        // Lines 17, 50 and 200 repeat lines 1, 33 and 183 (the last two in
+        // the other letter case); all others are new.
+        const int first = i == 17 ? 1 : i == 50 ? 33 : i == 200 ? 183 : 0;
+        std::string name = "P" + std::to_string(first ? first : i);
+        if (first > 1)
+            name[0] = 'p';
+        text += name + "\r\n";
+        expected.push_back(first ? "" : name);
+    }
+    ScriptedAsk script;
+    EXPECT_TRUE(paste(list, text, script));
+    EXPECT_EQ(newNames(list), expected);
+    EXPECT_EQ(script.asked,
+              (std::vector<Message>{Message::error("This name present yet at line 17\rP1"),
+                                    Message::error("This name present yet at line 50\rp33"),
+                                    Message::error("This name present yet at line 200\rp183")}));
+}
+
 // Letters beyond ASCII compare by the code page's capitals too: Cyrillic a
 // (0xE0 in 1251) clashes with the capital A (0xC0) pasted before it.
 TEST(Exchange, CaseIsIgnoredByTheCodePage) {
