@@ -174,9 +174,13 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         groupOf[key] = g;
         load[g] += keyParts[key];
     }
-    std::vector<std::vector<PlacedPart>> grouped(groups);
+    // Each group points to its parts: copies of them all would cost the
+    // memory of the parts once more, filled on this thread alone.
+    std::vector<std::vector<const PlacedPart*>> grouped(groups);
+    for (std::size_t g = 0; g < groups; ++g)
+        grouped[g].reserve(load[g]);
     for (std::size_t i = 0; i < parts.size(); ++i)
-        grouped[groupOf[keyOf[i]]].push_back(parts[i]);
+        grouped[groupOf[keyOf[i]]].push_back(&parts[i]);
     // A new name is a prefix of a part and a number, so only a name of the
     // same prefix can keep it from being given; names of other prefixes
     // change nothing.
@@ -193,8 +197,6 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
             results[g] = renumber(grouped[g], {&groupComps[g]}, options);
-            // The result holds copies of what it needs of the parts.
-            std::vector<PlacedPart>().swap(grouped[g]);
         } catch (...) {
             errors[g] = std::current_exception();
         }
