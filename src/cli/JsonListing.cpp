@@ -3,7 +3,9 @@
 #include <array>
 #include <charconv>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "cli/Output.h"
 #include "core/Codepage.h"
@@ -78,6 +80,21 @@ class NameWriter {
     nlohmann::json m_value = std::string();
 };
 
+// This thread's writer. Each is kept to the end of the program instead of
+// going with its thread: built with MinGW, the program crashed inside the
+// destructor of a thread_local writer as the listing's threads ended. One
+// per thread that ever wrote a name, a handful a run.
+NameWriter& threadNameWriter() {
+    thread_local NameWriter* mine = nullptr;
+    if (!mine) {
+        static std::mutex guard;
+        static std::vector<std::unique_ptr<NameWriter>> all;
+        std::lock_guard lock(guard);
+        mine = all.emplace_back(std::make_unique<NameWriter>()).get();
+    }
+    return *mine;
+}
+
 // True when the name's text, decoded from the code page, gives its bytes
 // back once encoded through the code page again by any reader: when no
 // byte decodes to a control character (C0, DEL, C1). Bytes the code page
@@ -119,8 +136,7 @@ void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
     out.append(digits, end);
     out += ",\"name\":";
-    thread_local NameWriter writer;
-    writer.appendName(out, page, name);
+    threadNameWriter().appendName(out, page, name);
     if (!roundTrips(page, name)) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
