@@ -241,7 +241,7 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         [](const LeftAlone& a, const LeftAlone& b) { return a.lines.front() < b.lines.front(); });
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.key < b.key; });
     // Moved on the threads, run by run, into their places: on one thread
-    // the moves of a big board's renamings took as long as a group's rule.
+    // the moves of a big board's renamings took half as long as the rule.
     std::vector<std::size_t> at(runs.size() + 1, 0);
     for (std::size_t k = 0; k < runs.size(); ++k)
         at[k + 1] = at[k] + static_cast<std::size_t>(runs[k].end - runs[k].begin);
