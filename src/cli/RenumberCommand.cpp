@@ -157,13 +157,18 @@ std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& ren
     const int group =
         static_cast<int>(std::find(kRewriteLists.begin(), kRewriteLists.end(), ListKind::Comps) -
                          kRewriteLists.begin());
-    Renamings renamings;
-    renamings.reserve(group, renames.size());
     for (const RenameByOldName& rename : renames) {
-        if (rename.newName.empty() || findForbiddenByte(rename.newName) != std::string::npos ||
-            !renamings.add(group, rename.oldName, rename.newName))
+        if (rename.newName.empty() || findForbiddenByte(rename.newName) != std::string::npos)
             return std::nullopt;
     }
+    // In one batch: a name at a time, the table's records would be moved
+    // into fresh memory again and again as they grow.
+    Renamings renamings;
+    if (!renamings.add(group, renames.size(), [&](std::size_t i) {
+            return std::pair<std::string_view, std::string_view>{renames[i].oldName,
+                                                                 renames[i].newName};
+        }))
+        return std::nullopt;
     return renamings;
 }
 

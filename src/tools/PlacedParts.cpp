@@ -279,9 +279,20 @@ std::vector<PlacedPart> readInRanges(const std::string& path, long long size, st
             range.error = std::current_exception();
         }
     });
+    // Joined in room made once: grown a part at a time, the hundreds of
+    // thousands of parts of a big board would be moved again and again into
+    // fresh memory.
+    std::size_t partCount = 0, compCount = 0;
+    for (const Range& range : ranges) {
+        partCount += range.parts.size();
+        compCount += range.comps.size();
+    }
+    std::vector<PlacedPart> parts;
+    parts.reserve(partCount);
+    if (comps)
+        comps->reserve(comps->size() + compCount);
     // Every range up to the first that failed or met a Ctrl+Z counts; what
     // lies after a Ctrl+Z was never input.
-    std::vector<PlacedPart> parts;
     int before = 0;
     for (Range& range : ranges) {
         if (range.error)

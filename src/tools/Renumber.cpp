@@ -263,6 +263,15 @@ std::string_view leftAloneReasonText(LeftAloneReason reason) {
 Renumbering renumber(const std::vector<PlacedPart>& parts,
                      const std::vector<const NameList*>& designComps,
                      const RenumberOptions& options) {
+    std::vector<const PlacedPart*> placed(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        placed[i] = &parts[i];
+    return renumber(placed, designComps, options);
+}
+
+Renumbering renumber(const std::vector<const PlacedPart*>& parts,
+                     const std::vector<const NameList*>& designComps,
+                     const RenumberOptions& options) {
     checkOptions(options);
     Renumbering result;
 
@@ -272,7 +281,7 @@ Renumbering renumber(const std::vector<PlacedPart>& parts,
     NameTable names(parts.size() * 2 + designNames + options.keep.size());
     std::vector<std::size_t> itemOf(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
-        ++names[itemOf[i] = names.at(parts[i].designator)].placements;
+        ++names[itemOf[i] = names.at(parts[i]->designator)].placements;
     for (const std::string& name : options.keep)
         names[names.at(name)].kept = true;
 
@@ -282,7 +291,7 @@ Renumbering renumber(const std::vector<PlacedPart>& parts,
     // part and then with its rank.
     std::map<std::string, std::uint32_t> prefixes;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const PlacedPart& part = parts[i];
+        const PlacedPart& part = *parts[i];
         NameTable::Item& item = names[itemOf[i]];
         std::string_view name = part.designator;
         std::size_t digits = name.size();

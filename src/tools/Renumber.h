@@ -111,5 +111,9 @@ struct Renumbering {
 Renumbering renumber(const std::vector<PlacedPart>& parts,
                      const std::vector<const NameList*>& designComps,
                      const RenumberOptions& options);
+// The same for the parts these point to, which stay where they are.
+Renumbering renumber(const std::vector<const PlacedPart*>& parts,
+                     const std::vector<const NameList*>& designComps,
+                     const RenumberOptions& options);
 
 }  // namespace lorvane

@@ -174,9 +174,13 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         groupOf[key] = g;
         load[g] += keyParts[key];
     }
-    std::vector<std::vector<PlacedPart>> grouped(groups);
+    // Each group points to its parts: copies of them all would cost the
+    // memory of the parts once more, filled on this thread alone.
+    std::vector<std::vector<const PlacedPart*>> grouped(groups);
+    for (std::size_t g = 0; g < groups; ++g)
+        grouped[g].reserve(load[g]);
     for (std::size_t i = 0; i < parts.size(); ++i)
-        grouped[groupOf[keyOf[i]]].push_back(parts[i]);
+        grouped[groupOf[keyOf[i]]].push_back(&parts[i]);
     // A new name is a prefix of a part and a number, so only a name of the
     // same prefix can keep it from being given; names of other prefixes
     // change nothing.
@@ -193,8 +197,6 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
     forEachInParallel(groups, threads == 0 ? workerThreads() : threads, [&](std::size_t g) {
         try {
             results[g] = renumber(grouped[g], {&groupComps[g]}, options);
-            // The result holds copies of what it needs of the parts.
-            std::vector<PlacedPart>().swap(grouped[g]);
         } catch (...) {
             errors[g] = std::current_exception();
         }
@@ -212,6 +214,11 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         std::string key;
         RenameByOldName *begin, *end;
     };
+    auto sameKey = [](std::string_view prefix, const std::string& key) {
+        return prefix.size() == key.size() &&
+               std::equal(prefix.begin(), prefix.end(), key.begin(),
+                          [](char a, char b) { return asciiUpper(a) == b; });
+    };
     std::vector<Run> runs;
     for (Renumbering& r : results) {
         for (PrefixReport& prefix : r.prefixes)
@@ -219,9 +226,9 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         for (LeftAlone& part : r.leftAlone)
             all.leftAlone.push_back(std::move(part));
         for (RenameByOldName& rename : r.renames) {
-            std::string key = asciiUpper(prefixOf(rename.oldName));
-            if (runs.empty() || runs.back().end != &rename || runs.back().key != key)
-                runs.push_back({std::move(key), &rename, &rename});
+            const std::string_view prefix = prefixOf(rename.oldName);
+            if (runs.empty() || runs.back().end != &rename || !sameKey(prefix, runs.back().key))
+                runs.push_back({asciiUpper(prefix), &rename, &rename});
             runs.back().end = &rename + 1;
         }
     }
@@ -233,10 +240,16 @@ Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
         all.leftAlone.begin(), all.leftAlone.end(),
         [](const LeftAlone& a, const LeftAlone& b) { return a.lines.front() < b.lines.front(); });
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.key < b.key; });
-    all.renames.reserve(parts.size());
-    for (const Run& run : runs)
-        all.renames.insert(all.renames.end(), std::make_move_iterator(run.begin),
-                           std::make_move_iterator(run.end));
+    // Moved on the threads, run by run, into their places: on one thread
+    // the moves of a big board's renamings took half as long as the rule.
+    std::vector<std::size_t> at(runs.size() + 1, 0);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        at[k + 1] = at[k] + static_cast<std::size_t>(runs[k].end - runs[k].begin);
+    all.renames.resize(at.back());
+    forEachInParallel(runs.size(), threads == 0 ? workerThreads() : threads, [&](std::size_t k) {
+        std::move(runs[k].begin, runs[k].end,
+                  all.renames.begin() + static_cast<std::ptrdiff_t>(at[k]));
+    });
     return all;
 }
 
