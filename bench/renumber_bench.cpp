@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     try {
         NameLists lists;
         scanFile(argv[1], lists);
-        std::vector<PlacedPart> parts;
+        PlacedParts parts;
         std::vector<std::string> comps;
         double read = bestOfFive([&] {
             comps.clear();

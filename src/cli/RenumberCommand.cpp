@@ -81,7 +81,7 @@ struct CompsCheck {
     std::vector<std::string_view> undeclared;  // placed, but declared by no compInst
 };
 
-CompsCheck checkComps(const std::vector<PlacedPart>& parts, const std::vector<std::string>& comps) {
+CompsCheck checkComps(const PlacedParts& parts, const std::vector<std::string>& comps) {
     NameIndex declared(comps.size());
     std::vector<std::uint32_t> numberOf(comps.size());
     for (std::size_t i = 0; i < comps.size(); ++i)
@@ -119,8 +119,8 @@ CompsCheck checkComps(const std::vector<PlacedPart>& parts, const std::vector<st
 // part (letter case aside): only such a name can make a number skip that
 // the parts do not. So the rule runs on the parts while the Comps are
 // checked, and once more with them only in that case.
-Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
-                          std::vector<PlacedPart>& parts, CompsCheck& check) {
+Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule, PlacedParts& parts,
+                          CompsCheck& check) {
     std::vector<std::string> comps;
     parts = readPlacedPartsFromFile(board, 0, &comps);
     std::future<CompsCheck> checked =
@@ -190,9 +190,8 @@ const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renam
 
 // BOARD alone, without the lists' cost on a big board: a copy straight
 // through the rewrite where it can go so, else through the map path.
-Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
-               const CompsCheck& check, const Renumbering& renumbering, const Options& options,
-               const std::string& report) {
+Exit saveBoard(const std::string& board, const PlacedParts& parts, const CompsCheck& check,
+               const Renumbering& renumbering, const Options& options, const std::string& report) {
     std::optional<StagedSave> staged;
     std::optional<Renamings> direct;
     if (options.copy)
@@ -250,12 +249,12 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
     // The board alone is read for its Comps only; a design is loaded whole,
     // as its save needs every file's lists.
     const bool whole = files.size() > 1 || options.dryRun;
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     CompsCheck check;  // of the board alone
     std::vector<LoadedDesign> designs;
     Renumbering renumbering;
     if (whole) {
-        std::future<std::vector<PlacedPart>> placed =
+        std::future<PlacedParts> placed =
             std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
         // A refusal of the placed parts (naming the line) comes before one of the lists.
         std::optional<DesignRefusal> refused;

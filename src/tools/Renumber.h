@@ -108,8 +108,7 @@ struct Renumbering {
 // schematic): a number is skipped where the new name would equal, letter
 // case aside, the old name of an entry there or of a placed part that is not
 // renumbered. Throws OptionError for options that make no sense.
-Renumbering renumber(const std::vector<PlacedPart>& parts,
-                     const std::vector<const NameList*>& designComps,
+Renumbering renumber(const PlacedParts& parts, const std::vector<const NameList*>& designComps,
                      const RenumberOptions& options);
 // The same for the parts these point to, which stay where they are.
 Renumbering renumber(const std::vector<const PlacedPart*>& parts,

@@ -19,14 +19,14 @@ struct Part {
     bool operator==(const Part&) const = default;
 };
 
-std::vector<Part> plain(const std::vector<PlacedPart>& parts) {
+std::vector<Part> plain(const PlacedParts& parts) {
     std::vector<Part> out;
     for (const PlacedPart& p : parts)
         out.push_back({p.designator, p.line, p.x, p.y, p.bottom});
     return out;
 }
 
-std::vector<PlacedPart> readText(const std::string& text) {
+PlacedParts readText(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     return readPlacedParts(reader, "b.pcb");
 }
