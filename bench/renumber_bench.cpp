@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         NameLists lists;
         scanFile(argv[1], lists);
         PlacedParts parts;
-        std::vector<std::string> comps;
+        CompNames comps;
         double read = bestOfFive([&] {
             comps.clear();
             parts = readPlacedPartsFromFile(argv[1], 0, &comps);

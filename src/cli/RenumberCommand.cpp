@@ -81,7 +81,7 @@ struct CompsCheck {
     std::vector<std::string_view> undeclared;  // placed, but declared by no compInst
 };
 
-CompsCheck checkComps(const PlacedParts& parts, const std::vector<std::string>& comps) {
+CompsCheck checkComps(const PlacedParts& parts, const CompNames& comps) {
     NameIndex declared(comps.size());
     std::vector<std::uint32_t> numberOf(comps.size());
     for (std::size_t i = 0; i < comps.size(); ++i)
@@ -121,7 +121,7 @@ CompsCheck checkComps(const PlacedParts& parts, const std::vector<std::string>& 
 // checked, and once more with them only in that case.
 Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule, PlacedParts& parts,
                           CompsCheck& check) {
-    std::vector<std::string> comps;
+    CompNames comps;
     parts = readPlacedPartsFromFile(board, 0, &comps);
     std::future<CompsCheck> checked =
         std::async(std::launch::async, [&] { return checkComps(parts, comps); });

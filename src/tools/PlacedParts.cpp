@@ -209,7 +209,7 @@ LengthUnit headerUnit(const std::string& path) {
 }
 
 // Adds the name `line` declares in the Comps list, as the scan finds it.
-void addComp(std::string_view line, const QuoteCursor& quotes, std::vector<std::string>& comps) {
+void addComp(std::string_view line, const QuoteCursor& quotes, CompNames& comps) {
     ListKind list;
     std::string_view name;
     if (declarationIn(line, quotes, list, name) && list == ListKind::Comps)
@@ -224,7 +224,7 @@ constexpr long long kMaxRanges = 256;
 
 struct Range {
     PlacedParts parts;
-    std::vector<std::string> comps;
+    CompNames comps;
     int lines = 0;
     bool ctrlZ = false;
     std::optional<Refusal> refusal;
@@ -264,7 +264,7 @@ void readRange(LineReader& input, PartLines& lines, const KeywordSet* declaring,
 }
 
 PlacedParts readInRanges(const std::string& path, long long size, std::size_t count,
-                         std::vector<std::string>* comps) {
+                         CompNames* comps) {
     LengthUnit unit = headerUnit(path);
     const KeywordSet declaring(declarationKeywords());
     std::vector<Range> ranges(count);
@@ -390,8 +390,7 @@ std::optional<Length> parseLength(std::string_view number, LengthUnit unit) {
     return negative ? -value : value;
 }
 
-PlacedParts readPlacedParts(LineReader& input, std::string_view fileName,
-                            std::vector<std::string>* comps) {
+PlacedParts readPlacedParts(LineReader& input, std::string_view fileName, CompNames* comps) {
     PartLines lines(std::nullopt);
     PlacedParts parts;
     std::string_view line;
@@ -410,8 +409,7 @@ PlacedParts readPlacedParts(LineReader& input, std::string_view fileName,
     return parts;
 }
 
-PlacedParts readPlacedPartsFromFile(const std::string& path, std::size_t parts,
-                                    std::vector<std::string>* comps) {
+PlacedParts readPlacedPartsFromFile(const std::string& path, std::size_t parts, CompNames* comps) {
     LineReader input(path);
     long long size = input.size();
     if (parts == 0 && workerThreads() > 1)

@@ -50,6 +50,9 @@ struct PlacedPart {
 // A big board's parts fill many megabytes at once: their own huge pages
 // spare the faults of fresh small ones.
 using PlacedParts = std::vector<PlacedPart, BigAllocator<PlacedPart>>;
+// The Comps names a board declares, in file order: on a big board as many
+// as it places parts, and as many megabytes.
+using CompNames = std::vector<std::string, BigAllocator<std::string>>;
 
 // The placed parts in file order. Coordinates carry their unit ("7780mil",
 // "75.23991mm", "596.10625 mm") or are bare numbers in the unit the header's
@@ -61,11 +64,11 @@ using PlacedParts = std::vector<PlacedPart, BigAllocator<PlacedPart>>;
 // in the Comps list, as a scan finds them, are appended to it in file order:
 // on a big board one read for both costs far less than a scan beside it.
 PlacedParts readPlacedParts(LineReader& input, std::string_view fileName,
-                            std::vector<std::string>* comps = nullptr);
+                            CompNames* comps = nullptr);
 // The same for a file, read in byte ranges side by side when it is large;
 // `parts` (0: chosen by the file's size) changes nothing in the result.
 // Throws IoError too.
 PlacedParts readPlacedPartsFromFile(const std::string& path, std::size_t parts = 0,
-                                    std::vector<std::string>* comps = nullptr);
+                                    CompNames* comps = nullptr);
 
 }  // namespace lorvane
