@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <iostream>
+#include <span>
 #include <unordered_set>
 
 #include "cli/Commands.h"
@@ -138,7 +139,7 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
 // The map for --map-out, once nothing can refuse the save any more and
 // before any file is replaced, so that a map that cannot be written leaves
 // every file as it was.
-void writeMapOut(const Options& options, const std::vector<RenameByOldName>& renames) {
+void writeMapOut(const Options& options, std::span<const RenameByOldName> renames) {
     if (!options.mapOutGiven->count())
         return;
     try {
@@ -153,7 +154,7 @@ void writeMapOut(const Options& options, const std::vector<RenameByOldName>& ren
 // would refuse, or two old names equal but for letter case, whose order
 // only the lists can tell. The board's declarations are known from the read
 // of its places, so the copy is written without reading them once more.
-std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& renames) {
+std::optional<Renamings> directRenamings(std::span<const RenameByOldName> renames) {
     const int group =
         static_cast<int>(std::find(kRewriteLists.begin(), kRewriteLists.end(), ListKind::Comps) -
                          kRewriteLists.begin());
@@ -174,7 +175,7 @@ std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& ren
 
 // The first renaming whose old name no compInst of the board declares
 // (byte for byte), or nothing.
-const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renames,
+const RenameByOldName* firstUndeclared(std::span<const RenameByOldName> renames,
                                        const std::vector<std::string_view>& undeclared) {
     if (undeclared.empty())
         return nullptr;

@@ -17,7 +17,7 @@
 
 namespace lorvane {
 
-std::string renameMapText(const std::vector<RenameByOldName>& items) {
+std::string renameMapText(std::span<const RenameByOldName> items) {
     std::string text;
     for (const RenameByOldName& item : items) {
         text += listId(item.list);

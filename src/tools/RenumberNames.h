@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace lorvane {
 
 // A map text (LIST<TAB>OLD<TAB>NEW, LF line ends) that parseRenameMap()
 // reads back as these items.
-std::string renameMapText(const std::vector<RenameByOldName>& items);
+std::string renameMapText(std::span<const RenameByOldName> items);
 
 // Writes a map text to `path` by the safe replace. Throws IoError naming
 // the file.
