@@ -51,6 +51,7 @@ struct RenamedAcross {
 // the whole set.
 RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
                            std::span<const RenameByOldName> items);
+// The same for items that are written out in place as a braced list.
 inline RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
                                   const std::vector<RenameByOldName>& items) {
     return renameAcross(designs, std::span<const RenameByOldName>(items));

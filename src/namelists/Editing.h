@@ -48,6 +48,7 @@ struct RenameByOldName {
 // wins. When some item names an old name its list does not hold, nothing is
 // changed and the index of the first such item is returned; otherwise npos.
 std::size_t renameByOldNames(NameLists& lists, std::span<const RenameByOldName> items);
+// The same for items that are written out in place as a braced list.
 inline std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName>& items) {
     return renameByOldNames(lists, std::span<const RenameByOldName>(items));
 }
