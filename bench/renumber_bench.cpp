@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     try {
         NameLists lists;
         scanFile(argv[1], lists);
-        std::vector<PlacedPart> parts;
-        std::vector<std::string> comps;
+        PlacedParts parts;
+        CompNames comps;
         double read = bestOfFive([&] {
             comps.clear();
             parts = readPlacedPartsFromFile(argv[1], 0, &comps);

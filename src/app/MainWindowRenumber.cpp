@@ -55,7 +55,7 @@ void Tmain::RenumberbypositionClick(QObject*) {
     if (m_services.prompter.exec(dialog) != QDialog::Accepted)
         return;
     const RenumberOptions options = dialog->options();
-    const std::vector<PlacedPart> parts = readPlacedPartsFromFile(m_design.path());
+    const PlacedParts parts = readPlacedPartsFromFile(m_design.path());
     NameList& comps = lists()[ListKind::Comps];
     const Renumbering renumbering = renumber(parts, {&comps}, options);
     if (std::optional<std::string> undeclared = fillNewNames(comps, parts, renumbering)) {

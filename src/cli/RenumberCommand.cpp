@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <future>
 #include <iostream>
+#include <span>
 #include <unordered_set>
 
 #include "cli/Commands.h"
@@ -81,7 +82,7 @@ struct CompsCheck {
     std::vector<std::string_view> undeclared;  // placed, but declared by no compInst
 };
 
-CompsCheck checkComps(const std::vector<PlacedPart>& parts, const std::vector<std::string>& comps) {
+CompsCheck checkComps(const PlacedParts& parts, const CompNames& comps) {
     NameIndex declared(comps.size());
     std::vector<std::uint32_t> numberOf(comps.size());
     for (std::size_t i = 0; i < comps.size(); ++i)
@@ -119,9 +120,9 @@ CompsCheck checkComps(const std::vector<PlacedPart>& parts, const std::vector<st
 // part (letter case aside): only such a name can make a number skip that
 // the parts do not. So the rule runs on the parts while the Comps are
 // checked, and once more with them only in that case.
-Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
-                          std::vector<PlacedPart>& parts, CompsCheck& check) {
-    std::vector<std::string> comps;
+Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule, PlacedParts& parts,
+                          CompsCheck& check) {
+    CompNames comps;
     parts = readPlacedPartsFromFile(board, 0, &comps);
     std::future<CompsCheck> checked =
         std::async(std::launch::async, [&] { return checkComps(parts, comps); });
@@ -138,7 +139,7 @@ Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule,
 // The map for --map-out, once nothing can refuse the save any more and
 // before any file is replaced, so that a map that cannot be written leaves
 // every file as it was.
-void writeMapOut(const Options& options, const std::vector<RenameByOldName>& renames) {
+void writeMapOut(const Options& options, std::span<const RenameByOldName> renames) {
     if (!options.mapOutGiven->count())
         return;
     try {
@@ -153,7 +154,7 @@ void writeMapOut(const Options& options, const std::vector<RenameByOldName>& ren
 // would refuse, or two old names equal but for letter case, whose order
 // only the lists can tell. The board's declarations are known from the read
 // of its places, so the copy is written without reading them once more.
-std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& renames) {
+std::optional<Renamings> directRenamings(std::span<const RenameByOldName> renames) {
     const int group =
         static_cast<int>(std::find(kRewriteLists.begin(), kRewriteLists.end(), ListKind::Comps) -
                          kRewriteLists.begin());
@@ -174,7 +175,7 @@ std::optional<Renamings> directRenamings(const std::vector<RenameByOldName>& ren
 
 // The first renaming whose old name no compInst of the board declares
 // (byte for byte), or nothing.
-const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renames,
+const RenameByOldName* firstUndeclared(std::span<const RenameByOldName> renames,
                                        const std::vector<std::string_view>& undeclared) {
     if (undeclared.empty())
         return nullptr;
@@ -190,9 +191,8 @@ const RenameByOldName* firstUndeclared(const std::vector<RenameByOldName>& renam
 
 // BOARD alone, without the lists' cost on a big board: a copy straight
 // through the rewrite where it can go so, else through the map path.
-Exit saveBoard(const std::string& board, const std::vector<PlacedPart>& parts,
-               const CompsCheck& check, const Renumbering& renumbering, const Options& options,
-               const std::string& report) {
+Exit saveBoard(const std::string& board, const PlacedParts& parts, const CompsCheck& check,
+               const Renumbering& renumbering, const Options& options, const std::string& report) {
     std::optional<StagedSave> staged;
     std::optional<Renamings> direct;
     if (options.copy)
@@ -250,12 +250,12 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
     // The board alone is read for its Comps only; a design is loaded whole,
     // as its save needs every file's lists.
     const bool whole = files.size() > 1 || options.dryRun;
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     CompsCheck check;  // of the board alone
     std::vector<LoadedDesign> designs;
     Renumbering renumbering;
     if (whole) {
-        std::future<std::vector<PlacedPart>> placed =
+        std::future<PlacedParts> placed =
             std::async(std::launch::async, [&] { return readPlacedPartsFromFile(board); });
         // A refusal of the placed parts (naming the line) comes before one of the lists.
         std::optional<DesignRefusal> refused;

@@ -70,7 +70,7 @@ std::optional<DesignRefusal> loadDesigns(const std::vector<std::string>& paths,
 }
 
 RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
-                           const std::vector<RenameByOldName>& items) {
+                           std::span<const RenameByOldName> items) {
     RenamedAcross result;
     result.taken.resize(designs.size());
     std::vector<bool> held(items.size(), false);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,12 @@ struct RenamedAcross {
 // to each file that holds its old name, and one that no file holds refuses
 // the whole set.
 RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
-                           const std::vector<RenameByOldName>& items);
+                           std::span<const RenameByOldName> items);
+// The same for items that are written out in place as a braced list.
+inline RenamedAcross renameAcross(std::vector<LoadedDesign>& designs,
+                                  const std::vector<RenameByOldName>& items) {
+    return renameAcross(designs, std::span<const RenameByOldName>(items));
+}
 
 // prepareSave() on each design, in order: the first refusal, its text
 // prefixed with the file's path when there are several, or nothing.

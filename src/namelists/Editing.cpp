@@ -61,7 +61,7 @@ std::optional<std::string> acceptEdit(const NameList& list, std::size_t row, std
     return name;
 }
 
-std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName>& items) {
+std::size_t renameByOldNames(NameLists& lists, std::span<const RenameByOldName> items) {
     // Rows by old name, per list, built only for the lists the items name.
     std::array<std::unordered_multimap<std::string_view, std::size_t>, kListCount> rows;
     std::array<bool, kListCount> indexed{};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ struct RenameByOldName {
 // name (byte for byte) the item's new name; a later item for the same entry
 // wins. When some item names an old name its list does not hold, nothing is
 // changed and the index of the first such item is returned; otherwise npos.
-std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName>& items);
+std::size_t renameByOldNames(NameLists& lists, std::span<const RenameByOldName> items);
+// The same for items that are written out in place as a braced list.
+inline std::size_t renameByOldNames(NameLists& lists, const std::vector<RenameByOldName>& items) {
+    return renameByOldNames(lists, std::span<const RenameByOldName>(items));
+}
 
 }  // namespace lorvane

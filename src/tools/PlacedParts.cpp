@@ -120,7 +120,7 @@ class PartLines {
     // Reads line `number`; a pattern line adds its part. Nothing, or why the
     // line cannot be read.
     std::optional<Refusal> read(std::string_view line, const QuoteCursor& quotes, int number,
-                                std::vector<PlacedPart>& parts) {
+                                PlacedParts& parts) {
         std::optional<PatternLine> pattern = findPatternLine(line);
         if (!pattern) {
             if (!m_unitKnown && line.find(kFileUnitsKey) != std::string_view::npos)
@@ -209,7 +209,7 @@ LengthUnit headerUnit(const std::string& path) {
 }
 
 // Adds the name `line` declares in the Comps list, as the scan finds it.
-void addComp(std::string_view line, const QuoteCursor& quotes, std::vector<std::string>& comps) {
+void addComp(std::string_view line, const QuoteCursor& quotes, CompNames& comps) {
     ListKind list;
     std::string_view name;
     if (declarationIn(line, quotes, list, name) && list == ListKind::Comps)
@@ -223,8 +223,8 @@ constexpr long long kRangeBytes = 2 << 20;
 constexpr long long kMaxRanges = 256;
 
 struct Range {
-    std::vector<PlacedPart> parts;
-    std::vector<std::string> comps;
+    PlacedParts parts;
+    CompNames comps;
     int lines = 0;
     bool ctrlZ = false;
     std::optional<Refusal> refusal;
@@ -263,8 +263,8 @@ void readRange(LineReader& input, PartLines& lines, const KeywordSet* declaring,
     }
 }
 
-std::vector<PlacedPart> readInRanges(const std::string& path, long long size, std::size_t count,
-                                     std::vector<std::string>* comps) {
+PlacedParts readInRanges(const std::string& path, long long size, std::size_t count,
+                         CompNames* comps) {
     LengthUnit unit = headerUnit(path);
     const KeywordSet declaring(declarationKeywords());
     std::vector<Range> ranges(count);
@@ -287,7 +287,7 @@ std::vector<PlacedPart> readInRanges(const std::string& path, long long size, st
         partCount += range.parts.size();
         compCount += range.comps.size();
     }
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     parts.reserve(partCount);
     if (comps)
         comps->reserve(comps->size() + compCount);
@@ -390,10 +390,9 @@ std::optional<Length> parseLength(std::string_view number, LengthUnit unit) {
     return negative ? -value : value;
 }
 
-std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName,
-                                        std::vector<std::string>* comps) {
+PlacedParts readPlacedParts(LineReader& input, std::string_view fileName, CompNames* comps) {
     PartLines lines(std::nullopt);
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     std::string_view line;
     int number = 0;
     while (input.next(line)) {
@@ -410,8 +409,7 @@ std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view file
     return parts;
 }
 
-std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts,
-                                                std::vector<std::string>* comps) {
+PlacedParts readPlacedPartsFromFile(const std::string& path, std::size_t parts, CompNames* comps) {
     LineReader input(path);
     long long size = input.size();
     if (parts == 0 && workerThreads() > 1)

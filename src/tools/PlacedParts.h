@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/LineReader.h"
 
 namespace lorvane {
@@ -46,6 +47,12 @@ struct PlacedPart {
     Length x = 0, y = 0;     // board coordinates: y grows upwards
     bool bottom = false;     // "(isFlipped True)" on its line
 };
+// A big board's parts fill many megabytes at once: their own huge pages
+// spare the faults of fresh small ones.
+using PlacedParts = std::vector<PlacedPart, BigAllocator<PlacedPart>>;
+// The Comps names a board declares, in file order: on a big board as many
+// as it places parts, and as many megabytes.
+using CompNames = std::vector<std::string, BigAllocator<std::string>>;
 
 // The placed parts in file order. Coordinates carry their unit ("7780mil",
 // "75.23991mm", "596.10625 mm") or are bare numbers in the unit the header's
@@ -56,12 +63,12 @@ struct PlacedPart {
 // that holds a second pattern. With `comps`, the names the lines declare
 // in the Comps list, as a scan finds them, are appended to it in file order:
 // on a big board one read for both costs far less than a scan beside it.
-std::vector<PlacedPart> readPlacedParts(LineReader& input, std::string_view fileName,
-                                        std::vector<std::string>* comps = nullptr);
+PlacedParts readPlacedParts(LineReader& input, std::string_view fileName,
+                            CompNames* comps = nullptr);
 // The same for a file, read in byte ranges side by side when it is large;
 // `parts` (0: chosen by the file's size) changes nothing in the result.
 // Throws IoError too.
-std::vector<PlacedPart> readPlacedPartsFromFile(const std::string& path, std::size_t parts = 0,
-                                                std::vector<std::string>* comps = nullptr);
+PlacedParts readPlacedPartsFromFile(const std::string& path, std::size_t parts = 0,
+                                    CompNames* comps = nullptr);
 
 }  // namespace lorvane

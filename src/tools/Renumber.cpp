@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "core/BigAlloc.h"
 #include "core/Codepage.h"
 #include "core/Text.h"
 
@@ -168,8 +169,10 @@ class NameTable {
     }
 
     const Codepage& m_codepage = activeCodepage();
-    std::vector<Cell> m_cells;
-    std::vector<Item> m_items;
+    // Each group's table of a big board passes a megabyte: its own huge
+    // pages spare the faults of fresh small ones.
+    std::vector<Cell, BigAllocator<Cell>> m_cells;
+    std::vector<Item, BigAllocator<Item>> m_items;
 };
 
 bool isDigit(char c) {
@@ -260,8 +263,7 @@ std::string_view leftAloneReasonText(LeftAloneReason reason) {
     return "";
 }
 
-Renumbering renumber(const std::vector<PlacedPart>& parts,
-                     const std::vector<const NameList*>& designComps,
+Renumbering renumber(const PlacedParts& parts, const std::vector<const NameList*>& designComps,
                      const RenumberOptions& options) {
     std::vector<const PlacedPart*> placed(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -285,7 +287,7 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
     for (const std::string& name : options.keep)
         names[names.at(name)].kept = true;
 
-    std::vector<Candidate> candidates;
+    std::vector<Candidate, BigAllocator<Candidate>> candidates;
     candidates.reserve(parts.size());
     // The prefixes by their ASCII capitals, each with the order of its first
     // part and then with its rank.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/BigAlloc.h"
 #include "core/Error.h"
 #include "namelists/Editing.h"
 #include "namelists/NameList.h"
@@ -97,8 +98,9 @@ struct Renumbering {
     // prefix (by new number, but for a bottom side numbered apart), prefixes
     // in order; list is always Comps. Applied in
     // one rewrite (which looks each name up once), swaps and cycles need no
-    // intermediate names.
-    std::vector<RenameByOldName> renames;
+    // intermediate names. One per part on a big board: many megabytes
+    // put together at once, on huge pages of their own.
+    std::vector<RenameByOldName, BigAllocator<RenameByOldName>> renames;
     std::vector<PrefixReport> prefixes;  // by prefix, ASCII letter case aside
     std::vector<LeftAlone> leftAlone;    // by first line
 };
@@ -108,8 +110,7 @@ struct Renumbering {
 // schematic): a number is skipped where the new name would equal, letter
 // case aside, the old name of an entry there or of a placed part that is not
 // renumbered. Throws OptionError for options that make no sense.
-Renumbering renumber(const std::vector<PlacedPart>& parts,
-                     const std::vector<const NameList*>& designComps,
+Renumbering renumber(const PlacedParts& parts, const std::vector<const NameList*>& designComps,
                      const RenumberOptions& options);
 // The same for the parts these point to, which stay where they are.
 Renumbering renumber(const std::vector<const PlacedPart*>& parts,

@@ -17,7 +17,7 @@
 
 namespace lorvane {
 
-std::string renameMapText(const std::vector<RenameByOldName>& items) {
+std::string renameMapText(std::span<const RenameByOldName> items) {
     std::string text;
     for (const RenameByOldName& item : items) {
         text += listId(item.list);
@@ -64,7 +64,7 @@ std::vector<RenameByOldName> renamesOfLists(const NameLists& lists) {
     return items;
 }
 
-std::optional<std::string> fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts,
+std::optional<std::string> fillNewNames(NameList& comps, const PlacedParts& parts,
                                         const Renumbering& r) {
     std::unordered_map<std::string_view, std::string_view> newNames;
     for (const Entry& e : comps.entries())
@@ -90,7 +90,7 @@ std::optional<std::string> fillNewNames(NameList& comps, const std::vector<Place
     return std::nullopt;
 }
 
-std::string undeclaredPartText(std::string_view fileName, const std::vector<PlacedPart>& parts,
+std::string undeclaredPartText(std::string_view fileName, const PlacedParts& parts,
                                std::string_view designator) {
     int line = 0;
     for (const PlacedPart& part : parts) {
@@ -136,7 +136,7 @@ std::string_view prefixOf(std::string_view name) {
 
 }  // namespace
 
-Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
+Renumbering renumberSideBySide(const PlacedParts& parts,
                                const std::vector<const NameList*>& designComps,
                                const RenumberOptions& options, std::size_t groups,
                                unsigned threads) {

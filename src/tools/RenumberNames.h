@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace lorvane {
 
 // A map text (LIST<TAB>OLD<TAB>NEW, LF line ends) that parseRenameMap()
 // reads back as these items.
-std::string renameMapText(const std::vector<RenameByOldName>& items);
+std::string renameMapText(std::span<const RenameByOldName> items);
 
 // Writes a map text to `path` by the safe replace. Throws IoError naming
 // the file.
@@ -37,12 +38,12 @@ std::vector<RenameByOldName> renamesOfLists(const NameLists& lists);
 // own when that stays, so a renumbering replaces any earlier one. Other
 // entries keep what they have. When a renamed part has no entry (no
 // compInst declares it), nothing changes and its designator is returned.
-std::optional<std::string> fillNewNames(NameList& comps, const std::vector<PlacedPart>& parts,
+std::optional<std::string> fillNewNames(NameList& comps, const PlacedParts& parts,
                                         const Renumbering& r);
 
 // The refusal of a renumbering whose part `designator` no compInst of the
 // board declares, so that it cannot be renamed: by its first pattern line.
-std::string undeclaredPartText(std::string_view fileName, const std::vector<PlacedPart>& parts,
+std::string undeclaredPartText(std::string_view fileName, const PlacedParts& parts,
                                std::string_view designator);
 
 struct MapApplied {
@@ -61,7 +62,7 @@ MapApplied applyRenameMap(NameLists& lists, const RenameMap& map);
 // design's names of its prefixes, on up to `threads` threads (0: as many as
 // the machine offers; 1: the calling one alone, which checks the grouping
 // without the cost of starting threads). Throws as renumber() does.
-Renumbering renumberSideBySide(const std::vector<PlacedPart>& parts,
+Renumbering renumberSideBySide(const PlacedParts& parts,
                                const std::vector<const NameList*>& designComps,
                                const RenumberOptions& options, std::size_t groups = 0,
                                unsigned threads = 0);

@@ -103,7 +103,7 @@ TEST(RenumberWindow, TheDialogsValuesGiveTheCompsTheirNewNames) {
     RenumberOptions options;
     options.order = ReadingOrder::LeftDown;
     options.start = 10;
-    const std::vector<PlacedPart> parts = readPlacedPartsFromFile(pathFromQString(m.Mainfn()));
+    const PlacedParts parts = readPlacedPartsFromFile(pathFromQString(m.Mainfn()));
     NameList comps = m.lists()[ListKind::Comps];
     for (Entry& e : comps.entries())
         e.newName = e.oldName;

@@ -135,7 +135,7 @@ NameList compsOf(const std::string& text) {
     return lists[ListKind::Comps];
 }
 
-std::vector<PlacedPart> partsOf(const std::string& text) {
+PlacedParts partsOf(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     return readPlacedParts(reader, "f.pcb");
 }
@@ -202,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     text += ")\r\n";
 
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     try {
         parts = partsOf(text);
     } catch (const FormatError&) {

@@ -19,14 +19,14 @@ struct Part {
     bool operator==(const Part&) const = default;
 };
 
-std::vector<Part> plain(const std::vector<PlacedPart>& parts) {
+std::vector<Part> plain(const PlacedParts& parts) {
     std::vector<Part> out;
     for (const PlacedPart& p : parts)
         out.push_back({p.designator, p.line, p.x, p.y, p.bottom});
     return out;
 }
 
-std::vector<PlacedPart> readText(const std::string& text) {
+PlacedParts readText(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     return readPlacedParts(reader, "b.pcb");
 }
@@ -225,14 +225,14 @@ TEST(PlacedParts, CompsAreTheScans) {
     for (const std::string& file : {path, cut}) {
         NameLists lists;
         scanFile(file, lists);
-        std::vector<std::string> scanned;
+        CompNames scanned;
         for (const Entry& e : lists[ListKind::Comps].entries())
             scanned.push_back(e.oldName);
         ASSERT_GT(scanned.size(), 600u);
         const auto parts = plain(readPlacedPartsFromFile(file, 1));
         for (std::size_t ranges : {1, 9}) {
             SCOPED_TRACE(file + " in " + std::to_string(ranges));
-            std::vector<std::string> comps;
+            CompNames comps;
             EXPECT_EQ(plain(readPlacedPartsFromFile(file, ranges, &comps)), parts);
             EXPECT_EQ(comps, scanned);
         }

@@ -39,7 +39,7 @@ NameList compsOf(const std::string& text) {
     return lists[ListKind::Comps];
 }
 
-std::vector<PlacedPart> partsOf(const std::string& text) {
+PlacedParts partsOf(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     return readPlacedParts(reader, "board");
 }
@@ -70,7 +70,7 @@ long long cell(Length v, Length grid) {
 }
 
 // Checks every promise of the rule for one result.
-void checkRule(const std::vector<PlacedPart>& parts, const std::vector<const NameList*>& design,
+void checkRule(const PlacedParts& parts, const std::vector<const NameList*>& design,
                const RenumberOptions& options, const Renumbering& r) {
     std::map<std::string, std::string> newName;  // by old designator
     for (const RenameByOldName& item : r.renames)
@@ -169,7 +169,7 @@ TEST_P(RenumberCorpus, FollowsTheRuleAndASecondRunChangesNothing) {
 
     NameList board = compsOf(text), other = compsOf(otherText);
     std::vector<const NameList*> design = {&board, &other};
-    std::vector<PlacedPart> parts = partsOf(text);
+    PlacedParts parts = partsOf(text);
     RenumberOptions options;
     Renumbering r = renumber(parts, design, options);
     checkRule(parts, design, options, r);

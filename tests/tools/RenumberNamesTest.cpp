@@ -14,7 +14,7 @@ const std::string kFixture = test::readFile(test::fixture("renumber/board.pcb"))
 
 struct Board {
     NameLists lists;
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     Renumbering renumbering;
     Board() {
         auto reader = LineReader::fromMemory(kFixture);
@@ -122,7 +122,7 @@ void expectSame(const Renumbering& a, const Renumbering& b) {
 TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
     const char* const prefixes[] = {"R", "r", "C",  "AU",   "au",  "C_",
                                     "X", "Q", "TP", "\xE4", "\xC4"};
-    std::vector<PlacedPart> parts;
+    PlacedParts parts;
     unsigned seed = 7;
     auto next = [&seed](unsigned range) {
         seed = seed * 1103515245u + 12345u;
@@ -171,7 +171,7 @@ TEST(RenumberNames, SideBySideGivesTheSameRenumbering) {
             break;
         const std::string file = corpus + "/pcad/" + name;
         SCOPED_TRACE(file);
-        const std::vector<PlacedPart> board = readPlacedPartsFromFile(file);
+        const PlacedParts board = readPlacedPartsFromFile(file);
         expectSame(renumberSideBySide(board, {}, {}, 5), renumber(board, {}, {}));
     }
 }

@@ -54,7 +54,7 @@ std::vector<Left> leftAloneOf(const Renumbering& r) {
     return out;
 }
 
-std::vector<PlacedPart> partsOf(const std::string& text) {
+PlacedParts partsOf(const std::string& text) {
     auto reader = LineReader::fromMemory(text);
     return readPlacedParts(reader, "b.pcb");
 }
