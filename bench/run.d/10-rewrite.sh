@@ -9,8 +9,15 @@ grep_rewrite() {
 export -f grep_rewrite
 median_of grep_rewrite
 grep_s=$A_MED
-r10=$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 10 | awk '{print $2/1000}')
-r100k=$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 100000 | awk '{print $2/1000}')
+# The two in turn, three times, each its median: with one run of each the
+# ratio had read anywhere from 0.84 to 1.21 from one bench run to the next.
+r10s=() r100ks=()
+for _ in 1 2 3; do
+    r10s+=("$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 10 | awk '{print $2/1000}')")
+    r100ks+=("$("$BIN/bench/lorvane_bench_rewrite" "$BOARD" 100000 | awk '{print $2/1000}')")
+done
+r10=$(printf '%s\n' "${r10s[@]}" | sort -g | sed -n 2p)
+r100k=$(printf '%s\n' "${r100ks[@]}" | sort -g | sed -n 2p)
 rm -f "$BOARD.pcb"
 limit=$(awk "BEGIN{print 2*$grep_s}")
 printf "rewrite 10             %6.3f s   2 x grep (12 kw)  %6.3f s   %s\n" "$r10" "$limit" \
