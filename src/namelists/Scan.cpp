@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/Error.h"
@@ -225,13 +226,9 @@ bool before(const Findings::Part& pa, std::size_t ka, const Findings::Name& a,
 // only held while the part is sorted: most names are told apart by them
 // without a look at the names.
 void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
-    struct Sorted {
-        std::uint64_t prefix;  // reversed for a descending key
-        std::uint32_t index;
-    };
     std::string names;
     names.reserve(part.names.size());
-    std::vector<Sorted> order;
+    std::vector<PrefixItem> order, scratch;
     std::vector<Findings::Name> sorted;
     for (std::size_t l = 0; l < kAllLists.size(); ++l) {
         auto& list = part.lists[l];
@@ -241,20 +238,18 @@ void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
             const std::uint64_t p = key == 0 ? 0 : prefixKey(part.name(list[i]));
             order[i] = {key < 0 ? ~p : p, static_cast<std::uint32_t>(i)};
         }
+        std::span<const PrefixItem> inOrder = order;
         // The names were found in file order: equal ones keep it.
         if (key != 0) {
-            std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
-                if (a.prefix != b.prefix)
-                    return a.prefix < b.prefix;
-                int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
-                if (r != 0)
-                    return (r < 0) == (key > 0);
-                return a.index < b.index;
+            scratch.resize(list.size());
+            inOrder = sortByPrefix(order, scratch, [&](const PrefixItem& a, const PrefixItem& b) {
+                const int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
+                return r != 0 && (r < 0) == (key > 0);
             });
         }
         sorted.clear();
         sorted.reserve(list.size());
-        for (const Sorted& o : order) {
+        for (const PrefixItem& o : inOrder) {
             const Findings::Name& n = list[o.index];
             sorted.push_back({static_cast<std::uint32_t>(names.size()), n.length, n.line});
             names.append(part.name(n));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace lorvane {
 namespace {
 
@@ -132,9 +134,18 @@ TEST(SortOrder, AgreesWithTheComparisonOnAWideMix) {
                                      "\xFF",
                                      "Z_",
                                      "ZA"};
-    for (int key : {1, -1, 2, -2}) {
+    // Lists short enough to be sorted by comparisons and long enough to be
+    // sorted by digits.
+    for (auto [key, size] : {std::pair{1, 200},
+                             {-1, 200},
+                             {2, 200},
+                             {-2, 200},
+                             {1, 3000},
+                             {-1, 3000},
+                             {2, 3000},
+                             {-2, 3000}}) {
         NameList l(ListKind::Nets);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < size; ++i) {
             l.append(pool[(i * 7) % pool.size()], i);
             l[l.size() - 1].newName = pool[(i * 11) % pool.size()];
         }
