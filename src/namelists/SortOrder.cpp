@@ -16,23 +16,36 @@ namespace lorvane {
 
 namespace {
 
-// Up to eight bytes at p as one number, the first byte highest, zero
-// padded: numbers compare as the bytes do.
-std::uint64_t bigEndianWord(const char* p, std::size_t n) {
-    std::uint64_t word = 0;
-    if (n > 0)  // an empty name may point nowhere
-        std::memcpy(&word, p, n);
+std::uint32_t bigEndian32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
     if constexpr (std::endian::native == std::endian::little) {
 #if defined(__GNUC__) || defined(__clang__)
-        word = __builtin_bswap64(word);
+        word = __builtin_bswap32(word);
 #else
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i, word >>= 8)
-            swapped = (swapped << 8) | (word & 0xFF);
-        word = swapped;
+        word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
 #endif
     }
     return word;
+}
+
+// Up to eight bytes at p as one number, the first byte highest, zero
+// padded: numbers compare as the bytes do. Read by whole words, which may
+// overlap: a copy of n bytes into a word in memory stalled the load of the
+// word until the byte stores were done.
+std::uint64_t bigEndianWord(const char* p, std::size_t n) {
+    if (n >= 8)
+        return (std::uint64_t(bigEndian32(p)) << 32) | bigEndian32(p + 4);
+    if (n >= 4) {
+        const std::uint64_t last = bigEndian32(p + n - 4);
+        return (std::uint64_t(bigEndian32(p)) << 32) | (last << (64 - 8 * n));
+    }
+    if (n == 0)  // an empty name may point nowhere
+        return 0;
+    auto byte = [&](std::size_t i) {
+        return std::uint64_t(static_cast<unsigned char>(p[i])) << (56 - 8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
 // a to z folded to upper case in each byte of the word, and nothing else:

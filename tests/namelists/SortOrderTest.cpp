@@ -53,6 +53,17 @@ TEST(SortOrder, PrefixKeysOrderAsTheNamesDo) {
     EXPECT_LT(prefixKey(""), prefixKey("\x01"));
 }
 
+// Every length a name may have below the key's: its key is that of the name
+// padded with NUL bytes to the key's whole length.
+TEST(SortOrder, AShortNameHasTheKeyOfItsPaddedForm) {
+    const std::string name = "a\xC0z9_Bq\x01x";
+    for (std::size_t n = 0; n <= 8; ++n) {
+        std::string padded = name.substr(0, n);
+        padded.resize(9, '\0');
+        EXPECT_EQ(prefixKey(std::string_view(name).substr(0, n)), prefixKey(padded)) << n;
+    }
+}
+
 TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
     NameList l(ListKind::Nets);
     for (const char* n : {"A_", "a2", "A1"})
