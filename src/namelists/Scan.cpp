@@ -228,12 +228,17 @@ bool before(const Findings::Part& pa, std::size_t ka, const Findings::Name& a,
 void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
     std::string names;
     names.reserve(part.names.size());
-    std::vector<PrefixItem> order, scratch;
+    std::size_t most = 0;
+    for (const auto& list : part.lists)
+        most = std::max(most, list.size());
+    // Room for the keys of the longest list and as much again to sort them
+    // in, left as it comes: a vector would first clear what the keys overwrite.
+    const std::unique_ptr<PrefixItem[]> room(new PrefixItem[2 * most]);
     std::vector<Findings::Name> sorted;
     for (std::size_t l = 0; l < kAllLists.size(); ++l) {
         auto& list = part.lists[l];
         const int key = keys[l];
-        order.resize(list.size());
+        const std::span<PrefixItem> order(room.get(), list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::uint64_t p = key == 0 ? 0 : prefixKey(part.name(list[i]));
             order[i] = {key < 0 ? ~p : p, static_cast<std::uint32_t>(i)};
@@ -241,7 +246,7 @@ void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
         std::span<const PrefixItem> inOrder = order;
         // The names were found in file order: equal ones keep it.
         if (key != 0) {
-            scratch.resize(list.size());
+            const std::span<PrefixItem> scratch(room.get() + most, list.size());
             inOrder = sortByPrefix(order, scratch, [&](const PrefixItem& a, const PrefixItem& b) {
                 const int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
                 return r != 0 && (r < 0) == (key > 0);
