@@ -150,6 +150,9 @@ class KeywordSet {
     // The keyword of lowest order below `limit` that ends with the quote at
     // `at` of the text at `begin`, or -1.
     int keywordEndingAt(const char* begin, std::size_t at, int limit) const;
+    struct Group;
+    // The same among the keywords of the group whose tail ends there.
+    int keywordInGroup(const Group& g, const char* begin, std::size_t at, int limit) const;
     Match matchAt(std::size_t at, int index) const;
     // The best of `best` and the keywords below `limit` that end at the
     // quotes at or after `from`.
@@ -160,6 +163,7 @@ class KeywordSet {
     // Every keyword ends in a blank and a quote after at least four other
     // bytes; those four bytes, read as one number, pick the few keywords a
     // quote can end. Each group lists its keywords in order.
+    static constexpr std::size_t kTailBytes = 6;  // the tail, the blank and the quote
     struct Group {
         std::uint32_t tail;
         std::vector<int> keywords;
