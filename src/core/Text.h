@@ -138,7 +138,9 @@ class KeywordSet {
                         int& index) const;
     // find() on a line of whose quotes none before `at` ends a keyword and
     // the one at `at` ends keyword `index` (as nextEnd tells): the search
-    // goes on after it, for keywords before it in order only.
+    // goes on after it, for keywords before it in order only. Nothing
+    // before `at` is looked at, so `line` may also be a text of many lines
+    // that ends where the line does.
     Match findFrom(std::string_view line, const QuoteCursor& quotes, std::size_t at,
                    int index) const;
     std::string_view keyword(int index) const {

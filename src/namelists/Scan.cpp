@@ -94,17 +94,20 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
         int index;
         for (std::size_t at = keywords.nextEnd(text, quotes, 0, index);
              at != std::string_view::npos;) {
-            const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
-            lines += run.lineEndsIn(counted, start);
-            counted = start;
-            const std::string_view line = text.substr(start, end - start);
-            const QuoteCursor lineQuotes = run.quotes(start, end);
-            // No keyword ends on this line before `at`: the search in the
-            // line starts from the one found there.
+            const std::size_t end = run.lineEnd(at);
+            lines += run.lineEndsIn(counted, at);
+            counted = at;
+            // The run up to the end of the keyword's line stands for the
+            // line, so that positions need no moving and the line's start
+            // need not be looked for: no keyword spans a line end, and none
+            // ends on this line before `at`, so the search in the line
+            // starts from the one found there.
+            const std::string_view line = text.substr(0, end);
+            const QuoteCursor lineQuotes = run.quotes(0, end);
             ListKind list;
             std::string_view name;
-            if (declarationOf(keywords.findFrom(line, lineQuotes, at - start, index), line,
-                              lineQuotes, list, name))
+            if (declarationOf(keywords.findFrom(line, lineQuotes, at, index), line, lineQuotes,
+                              list, name))
                 found(list, name, lines + 1);
             at = keywords.nextEnd(text, quotes, end, index);
         }
