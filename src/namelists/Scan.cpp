@@ -183,7 +183,8 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
     error = states[used - 1].error;
     ContentStamp content{0, 0};
     for (const PartState& p : states) {
-        if (p.error && !error)
+        // Past the end of the input only the stamp needs the bytes.
+        if (stamp && p.error && !error)
             error = p.error;
         content.hash += p.hash;
     }

@@ -194,6 +194,36 @@ TEST(Scan, ALoadFailingPartWayKeepsWhatItFoundInOrder) {
     EXPECT_EQ(allEntries(loaded), allEntries(sorted));
 }
 
+// Where the input ends early (a Ctrl+Z, no marker), a read that fails past
+// that end is no failure of a scan without a stamp, whatever the parts:
+// one part never reads there.
+TEST(Scan, AReadFailingPastTheEndOfTheInputIsNoFailure) {
+    std::string body;
+    while (body.size() < 1600000)
+        body += "(net \"N" + std::to_string(body.size()) + "\"\r\n";
+    const std::string texts[] = {"ACCEL_ASCII\r\n(net \"A\"\r\n\x1a" + body,
+                                 "no marker\r\n" + body};
+    test::TempDir dir;
+    for (const std::string& text : texts) {
+        NameLists once;
+        const ScanOutcome expected = scanText(text, once);
+        const std::string path = dir.write("board.pcb", text);
+        const long long failFrom = static_cast<long long>(text.size()) * 3 / 4;
+        fs::setReadFaultHook([&](const std::string& p, long long offset) {
+            return p == path && offset >= failFrom;
+        });
+        for (std::size_t parts : {1u, 4u}) {
+            NameLists lists;
+            ScanOutcome got;
+            EXPECT_NO_THROW(got = scanFile(path, lists, parts, false)) << parts;
+            EXPECT_EQ(got.lines, expected.lines) << parts;
+            EXPECT_EQ(got.markerFound, expected.markerFound) << parts;
+            EXPECT_EQ(allEntries(lists), allEntries(once)) << parts;
+        }
+        fs::setReadFaultHook({});
+    }
+}
+
 TEST(Scan, KeywordOrderDecidesNotPosition) {
     // compDef appears first on the line but compInst is tried first.
     NameLists lists;
