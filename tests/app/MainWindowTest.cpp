@@ -172,6 +172,8 @@ TEST(MainWindow, AFileChangedWhileTheWindowIsBuiltIsShownAsItIsThen) {
     };
     Windows windows(services, {pathToQString(path)});
     fs::setReadFaultHook({});
+    ASSERT_FALSE(store.first);  // the file was rewritten
+    ASSERT_TRUE(readToTheEnd);  // after the read ahead
     EXPECT_EQ(names(windows.main->lvn, 1), QStringList{"NEW"});
     EXPECT_TRUE(prompter.messages.empty());
 }
