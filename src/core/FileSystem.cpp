@@ -63,6 +63,16 @@ void checkFault(Op op) {
     }
 }
 
+ReadFaultHook& readFaultHook() {
+    static ReadFaultHook hook;
+    return hook;
+}
+
+void checkReadFault(const std::string& path, long long offset) {
+    if (const ReadFaultHook& hook = readFaultHook(); hook && hook(path, offset))
+        throw IoError("Input/output error");
+}
+
 void traced(Op op, const std::string& path, const std::string& to = {}) {
     if (const TraceHook& hook = traceHook())
         hook(op, path, to);
@@ -123,6 +133,10 @@ void setTraceHook(TraceHook hook) {
 
 void setTemporaryNames(NameHook hook) {
     nameHook() = std::move(hook);
+}
+
+void setReadFaultHook(ReadFaultHook hook) {
+    readFaultHook() = std::move(hook);
 }
 
 void setWriteLimit(std::size_t bytes) {
@@ -430,6 +444,7 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t n) {
+    checkReadFault(m_path, m_position);
     std::size_t got = readHandleAt(handleOf(m_handle), m_position, buffer, n);
     if (m_observer && got > 0)
         m_observer->seen(*this, m_position, buffer, got);
@@ -438,6 +453,7 @@ std::size_t InputFile::read(char* buffer, std::size_t n) {
 }
 
 std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    checkReadFault(m_path, offset);
     return readHandleAt(handleOf(m_handle), offset, buffer, n);
 }
 
@@ -804,6 +820,7 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t n) {
+    checkReadFault(m_path, m_position);
     for (;;) {
         ssize_t got = ::read(m_fd, buffer, n);
         if (got >= 0) {
@@ -818,6 +835,7 @@ std::size_t InputFile::read(char* buffer, std::size_t n) {
 }
 
 std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    checkReadFault(m_path, offset);
     for (;;) {
         ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
         if (got >= 0)
@@ -876,14 +894,7 @@ bool InputFile::readOnly() const {
 class OutputFile::SideSync {
   public:
     explicit SideSync(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
-    ~SideSync() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_one();
-        m_thread.join();
-    }
+    ~SideSync() { stop(); }
     SideSync(const SideSync&) = delete;
     SideSync& operator=(const SideSync&) = delete;
 
@@ -894,9 +905,18 @@ class OutputFile::SideSync {
         }
         m_changed.notify_one();
     }
-    // The errno of the first sync that failed, or 0.
-    int error() {
-        std::lock_guard lock(m_mutex);
+    // Ends the thread once a sync under way is done, and returns the errno
+    // of the first sync that failed, or 0. Asked any earlier, a sync still
+    // running would fail unseen, and the final sync need not fail again.
+    int stop() {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_stop = true;
+            }
+            m_changed.notify_one();
+            m_thread.join();
+        }
         return m_error;
     }
 
@@ -1000,7 +1020,7 @@ void OutputFile::write(const char* data, std::size_t n) {
 void OutputFile::finish() {
     checkFault(Op::Sync);
     if (m_sideSync) {
-        const int failed = m_sideSync->error();
+        const int failed = m_sideSync->stop();
         m_sideSync.reset();
         if (failed != 0)
             throw IoError(errorText(failed));
