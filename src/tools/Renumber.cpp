@@ -358,7 +358,9 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
         }
     }
 
-    std::sort(candidates.begin(), candidates.end(), readsBefore);
+    // Through a lambda, which the sort inlines, unlike a function's address.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return readsBefore(a, b); });
     const bool separate = options.bottom == BottomNumbering::Separate;
     std::deque<std::string> newNames;  // the text of the table's views
     result.renames.reserve(candidates.size());
@@ -375,11 +377,13 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
         ++report.parts;
         long long& number = separate && c.bottom ? nextBottom : next;
         // The name a part a few places on will most likely get is the one
-        // counted on from here, as names are seldom skipped: its cell and
-        // the part are fetched now. A wrong guess costs only the fetch.
+        // counted on from here, as names are seldom skipped: its cell is
+        // fetched now, a wrong guess costing only the fetch. The guess
+        // needs that part's prefix, so the part was fetched before.
+        if (k + 2 * kAhead < candidates.size())
+            __builtin_prefetch(candidates[k + 2 * kAhead].part);
         if (k + kAhead < candidates.size()) {
             const Candidate& ahead = candidates[k + kAhead];
-            __builtin_prefetch(ahead.part);
             if (ahead.group == c.group && (!separate || ahead.bottom == c.bottom)) {
                 guess.assign(ahead.prefix);
                 guess += std::to_string(number + static_cast<long long>(kAhead));
