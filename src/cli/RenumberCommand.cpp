@@ -92,8 +92,9 @@ CompsCheck checkComps(const PlacedParts& parts, const CompNames& comps) {
                        return name == part.designator;
                    }))
         return {};
-    // The index is far larger than a core's cache: each slot is fetched a
-    // few names ahead, so that the lookups do not wait on memory in turn.
+    // On a big board the index is far larger than a core's cache: each slot
+    // is fetched a few names ahead, so that the lookups do not wait on memory
+    // in turn.
     constexpr std::size_t kAhead = 8;
     NameIndex declared(comps.size());
     std::vector<std::uint64_t> hashes(comps.size());

@@ -287,8 +287,8 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
     for (const NameList* list : designComps)
         designNames += list->size();
     NameTable names(parts.size() * 2 + designNames + options.keep.size());
-    // The table is far larger than a core's cache and each lookup lands
-    // anywhere in it: the cells are fetched a few parts ahead.
+    // On a big board the table is far larger than a core's cache and each
+    // lookup lands anywhere in it: the cells are fetched a few parts ahead.
     constexpr std::size_t kAhead = 8;
     std::vector<std::uint64_t> hashes(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
