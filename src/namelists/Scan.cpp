@@ -143,8 +143,9 @@ ScanOutcome scanParts(const fs::InputFile& file, long long size, std::size_t cou
     std::vector<PartState> states(count);
     // One descriptor for all parts, and each thread's reader memory handed
     // from its part to the next: a reader of its own per part opened the
-    // path again and faulted in a fresh block, and those faults, taken by
-    // every thread at once, were the slowest part of starting a thread.
+    // path again and allocated its block and marks again, system calls and
+    // page faults that every thread took at once. The parts also read one
+    // and the same file, even should the path be replaced meanwhile.
     std::vector<LineReader::Memory> memory(threads);
     forEachInParallel(count, threads, [&](std::size_t k, unsigned worker) {
         PartState& part = states[k];
