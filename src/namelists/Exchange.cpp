@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -33,20 +34,42 @@ void writeListFile(const NameList& list, const std::string& path) {
     out.finish();
 }
 
+namespace {
+
+// How many of the eight bytes at p are CR or LF.
+std::size_t breaksIn(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    // The high bit of exactly the zero bytes: no carry runs from one byte
+    // into the next.
+    auto zeroBytes = [](std::uint64_t v) { return ~(((v & kLow7) + kLow7) | v | kLow7); };
+    const std::uint64_t marks =
+        zeroBytes(w ^ 0x0D0D0D0D0D0D0D0Dull) | zeroBytes(w ^ 0x0A0A0A0A0A0A0A0Aull);
+    // Moved to the low bits of their bytes, the marks add up in the top byte.
+    return static_cast<std::size_t>((marks >> 7) * 0x0101010101010101ull >> 56);
+}
+
+}  // namespace
+
 std::vector<std::string_view> splitPastedLines(std::string_view text) {
     std::size_t nul = text.find('\0');
     if (nul != std::string_view::npos)
         text = text.substr(0, nul);
-    // At most one line per break byte, and one after the last. Counted and
-    // found byte by byte: find_first_of with two bytes calls memchr once for
-    // every byte of the text, which cost a million-line paste 40 ms.
-    std::size_t breaks = 0;
-    for (char c : text)
-        breaks += (c == '\r') | (c == '\n');
+    const char* const begin = text.data();
+    const std::size_t size = text.size();
+    // At most one line per break byte, and one after the last. The breaks
+    // are counted eight bytes at a time, since a loop over the bytes took
+    // as long as the splitting.
+    std::size_t breaks = 0, pos = 0;
+    for (; pos + 8 <= size; pos += 8)
+        breaks += breaksIn(begin + pos);
+    for (; pos < size; ++pos)
+        breaks += (begin[pos] == '\r') | (begin[pos] == '\n');
     std::vector<std::string_view> lines;
     lines.reserve(breaks + 1);
-    const char* const end = text.data() + text.size();
-    const char* start = text.data();
+    const char* const end = begin + size;
+    const char* start = begin;
     for (const char* p = start; p != end; ++p) {
         if (*p != '\r' && *p != '\n')
             continue;
