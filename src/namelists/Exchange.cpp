@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "core/Codepage.h"
@@ -115,8 +114,8 @@ std::optional<std::vector<std::size_t>> findRepeats(const std::vector<std::strin
     // A slot holds the line + 1 in its low bits and as many of the hash's
     // top bits as fit above them, so that nearly every other name is told
     // apart without looking at its line. Four bytes rather than eight: the
-    // probes of a million lines took 19 ms in a table of 16 MB and 14 ms,
-    // no more than hashing the lines alone, in one of 8 MB.
+    // pass over a million lines took 19 ms with a table of 16 MB and 15 ms
+    // with one of 8 MB.
     unsigned rowBits = 1;
     while ((std::uint64_t(1) << rowBits) <= lines.size())
         ++rowBits;
@@ -190,8 +189,9 @@ bool pasteLines(NameList& list, const std::vector<std::string_view>& lines, cons
         return false;
 
     // Up to the first repeat every line goes in, each in the one pass that
-    // writes it: emptying all names in a pass of its own first cost a
-    // million entries (72 MB) a fifth of the paste.
+    // writes it: a pass of its own that emptied every name first read and
+    // wrote a million entries' 72 MB once more, 4.4 ms where 100,000 took
+    // 0.2.
     const std::size_t first = repeats->empty() ? lines.size() : repeats->front();
     for (std::size_t i = 0; i < first; ++i)
         entries[i].newName.assign(lines[i]);
