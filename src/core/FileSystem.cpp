@@ -876,14 +876,7 @@ bool InputFile::readOnly() const {
 class OutputFile::SideSync {
   public:
     explicit SideSync(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
-    ~SideSync() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_one();
-        m_thread.join();
-    }
+    ~SideSync() { stop(); }
     SideSync(const SideSync&) = delete;
     SideSync& operator=(const SideSync&) = delete;
 
@@ -894,9 +887,18 @@ class OutputFile::SideSync {
         }
         m_changed.notify_one();
     }
-    // The errno of the first sync that failed, or 0.
-    int error() {
-        std::lock_guard lock(m_mutex);
+    // Ends the thread once a sync under way is done, and returns the errno
+    // of the first sync that failed, or 0. Asked any earlier, a sync still
+    // running would fail unseen, and the final sync need not fail again.
+    int stop() {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_stop = true;
+            }
+            m_changed.notify_one();
+            m_thread.join();
+        }
         return m_error;
     }
 
@@ -1000,7 +1002,7 @@ void OutputFile::write(const char* data, std::size_t n) {
 void OutputFile::finish() {
     checkFault(Op::Sync);
     if (m_sideSync) {
-        const int failed = m_sideSync->error();
+        const int failed = m_sideSync->stop();
         m_sideSync.reset();
         if (failed != 0)
             throw IoError(errorText(failed));

@@ -125,8 +125,11 @@ std::optional<std::string> parseRenameMap(LongText text, RenameMap& map, std::si
     std::vector<MapPiece> parts(pieces);
     for (std::size_t k = 1; k < pieces; ++k) {
         const std::size_t at = all.size() * k / pieces;
-        const std::size_t end = at == 0 ? 0 : all.find('\n', at - 1);
-        parts[k].from = end == std::string_view::npos ? all.size() : end + 1;
+        // The first line start at `at` or after it.
+        if (at > 0) {
+            const std::size_t end = all.find('\n', at - 1);
+            parts[k].from = end == std::string_view::npos ? all.size() : end + 1;
+        }
         parts[k - 1].to = parts[k].from;
     }
     parts.back().to = all.size();

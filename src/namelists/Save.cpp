@@ -95,6 +95,12 @@ StagedSave::StagedSave(const Renamings& renamings, const std::string& path, Save
                          [this] { return stampOf(m_source.file(), sideThreads()); });
     }
     auto check = [&] {
+        // The rewrite reads the file by its name: had another program put a
+        // new file there meanwhile, a copy would hold parts of both. (A
+        // replace finds that out as it renames.)
+        if (mode == SaveMode::Copy && !m_source.file().isAt(m_source.path()))
+            throw IoError("File " + quoted(path) +
+                          " was replaced by another program during the save\rNothing was written");
         if (!loaded.given())
             return;
         // Called for a copy too: it may refuse what the renamings were made for.

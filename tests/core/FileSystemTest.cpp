@@ -9,14 +9,37 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/TestSupport.h"
+
+#ifdef __linux__
+// When set, the next data sync of this program takes a while and then
+// fails, as one on a failing disk does; the syncs after it succeed, as they
+// may once the kernel has reported the failure.
+static std::atomic<bool> nextDataSyncFails{false};
+static std::atomic<bool> failingDataSyncBegun{false};
+
+extern "C" int fdatasync(int fd) {
+    if (nextDataSyncFails.exchange(false)) {
+        failingDataSyncBegun = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
+#endif
 
 namespace lorvane {
 namespace {
@@ -147,6 +170,29 @@ TEST(FileSystem, ALargeOutputSyncedAsItIsWrittenIsWhole) {
     EXPECT_TRUE(test::readFile(dir.file("whole")) == expected);
     EXPECT_TRUE(test::readFile(dir.file("given-up")) == expected);
 }
+
+#ifdef __linux__
+// A sync on the side that fails while the output is finished still fails
+// the output, though the final sync then succeeds.
+TEST(FileSystem, ASideSyncThatFailsFailsTheOutput) {
+    test::TempDir dir;
+    const std::string block(std::size_t(1) << 20, 'x');
+    fs::OutputFile out(dir.file("out"));
+    nextDataSyncFails = true;
+    for (int i = 0; i < 24; ++i)
+        out.write(block.data(), block.size());
+    // The output is finished while that sync is under way.
+    for (int waited = 0; !failingDataSyncBegun && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(failingDataSyncBegun) << "no sync on the side";
+    try {
+        out.finish();
+        ADD_FAILURE() << "finish() succeeded";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()), fs::errorText(EIO));
+    }
+}
+#endif
 
 // No write bit at all is read-only whoever asks, root included.
 TEST(FileSystem, ReadOnlyIsAFileWithoutAWriteBit) {

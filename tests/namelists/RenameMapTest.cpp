@@ -102,6 +102,17 @@ TEST(RenameMap, AMapParsedInPiecesIsTheMapParsedWhole) {
     }
 }
 
+TEST(RenameMap, AMapShorterThanItsPiecesIsTheMapParsedWhole) {
+    // Several pieces then start at the text's first byte.
+    for (std::string_view text : {"nets\tN1\tN2", "comps\tU1\tU2\r\n\nnets\tN1"}) {
+        SCOPED_TRACE(text);
+        RenameMap whole, split;
+        const std::optional<std::string> expected = parseRenameMap(text, whole, 1);
+        EXPECT_EQ(parseRenameMap(text, split, 40), expected);
+        EXPECT_EQ(split.items.size(), whole.items.size());
+    }
+}
+
 TEST(RenameMap, SavesWhatTheListsWouldSave) {
     // Names equal but for letter case (beyond ASCII too, in code page
     // 1251), declared more than once, renamed to themselves, in several

@@ -349,5 +349,38 @@ TEST(Save, ACopyOfAFileThatChangedGoesByNames) {
               "ACCEL_ASCII\r\n(net \"NEW\"\r\n(net \"B\"\r\n(netNameRef \"B\")\r\n");
 }
 
+// Another program that puts a new file in the place of the loaded one while
+// its copy is written (as an editor saves) makes the copy neither file's:
+// it is refused, and nothing is written.
+TEST(Save, ACopyOfAFileReplacedDuringTheSaveIsRefused) {
+    auto board = [](const char* prefix) {
+        std::string text = "ACCEL_ASCII\r\n";
+        for (int n = 0; text.size() < (4u << 20); ++n)
+            text += "(net \"" + std::string(prefix) + std::to_string(n) + "\")\r\n";
+        return text;
+    };
+    Loaded b(board("N"));
+    b.rename(ListKind::Nets, "N1", "CLK");
+    const std::string other = board("M");
+    const std::string otherPath = b.dir.write("other.pcb", other);
+    fs::setFaultHook([&](fs::Op op) {
+        if (op == fs::Op::Write && fs::exists(otherPath))
+            std::filesystem::rename(otherPath, b.path);
+        return false;
+    });
+    try {
+        save(b.lists, b.path, SaveMode::Copy, b.stamp);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "File \"board.pcb\" was replaced by another program during the save\rNothing "
+                  "was written");
+    }
+    fs::setFaultHook({});
+    EXPECT_FALSE(fs::exists(otherPath)) << "not replaced";
+    EXPECT_FALSE(fs::exists(b.output()));
+    EXPECT_EQ(test::readFile(b.path), other);
+}
+
 }  // namespace
 }  // namespace lorvane
