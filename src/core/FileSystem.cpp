@@ -63,6 +63,16 @@ void checkFault(Op op) {
     }
 }
 
+ReadFaultHook& readFaultHook() {
+    static ReadFaultHook hook;
+    return hook;
+}
+
+void checkReadFault(const std::string& path, long long offset) {
+    if (const ReadFaultHook& hook = readFaultHook(); hook && hook(path, offset))
+        throw IoError("Input/output error");
+}
+
 void traced(Op op, const std::string& path, const std::string& to = {}) {
     if (const TraceHook& hook = traceHook())
         hook(op, path, to);
@@ -123,6 +133,10 @@ void setTraceHook(TraceHook hook) {
 
 void setTemporaryNames(NameHook hook) {
     nameHook() = std::move(hook);
+}
+
+void setReadFaultHook(ReadFaultHook hook) {
+    readFaultHook() = std::move(hook);
 }
 
 void setWriteLimit(std::size_t bytes) {
@@ -430,6 +444,7 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t n) {
+    checkReadFault(m_path, m_position);
     std::size_t got = readHandleAt(handleOf(m_handle), m_position, buffer, n);
     if (m_observer && got > 0)
         m_observer->seen(*this, m_position, buffer, got);
@@ -438,6 +453,7 @@ std::size_t InputFile::read(char* buffer, std::size_t n) {
 }
 
 std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    checkReadFault(m_path, offset);
     return readHandleAt(handleOf(m_handle), offset, buffer, n);
 }
 
@@ -804,6 +820,7 @@ InputFile::~InputFile() {
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t n) {
+    checkReadFault(m_path, m_position);
     for (;;) {
         ssize_t got = ::read(m_fd, buffer, n);
         if (got >= 0) {
@@ -818,6 +835,7 @@ std::size_t InputFile::read(char* buffer, std::size_t n) {
 }
 
 std::size_t InputFile::readAt(long long offset, char* buffer, std::size_t n) const {
+    checkReadFault(m_path, offset);
     for (;;) {
         ssize_t got = ::pread(m_fd, buffer, n, static_cast<off_t>(offset));
         if (got >= 0)

@@ -36,6 +36,12 @@ void setTraceHook(TraceHook hook);
 using NameHook = std::function<std::string(const std::string& target, int attempt)>;
 void setTemporaryNames(NameHook hook);
 
+// Called before each read of a file's bytes at `offset`, by read() and
+// readAt() on whichever thread reads; returning true makes that read fail as
+// a failing disk's would (an IoError). Empty: no faults.
+using ReadFaultHook = std::function<bool(const std::string& path, long long offset)>;
+void setReadFaultHook(ReadFaultHook hook);
+
 // The most bytes one write call hands the system; 0, the default, for no
 // limit. A system may always write less than it was asked to (a nearly full
 // disk, a signal); tests make every write that short.

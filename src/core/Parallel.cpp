@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -23,9 +24,18 @@ unsigned sideThreads() {
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task) {
     std::atomic<std::size_t> nextPiece{0};
+    std::mutex failed;
+    std::exception_ptr error;
     auto drain = [&] {
-        for (std::size_t i; (i = nextPiece.fetch_add(1)) < count;)
-            task(i);
+        try {
+            for (std::size_t i; (i = nextPiece.fetch_add(1)) < count;)
+                task(i);
+        } catch (...) {
+            nextPiece = count;  // no piece starts after a failure
+            std::lock_guard lock(failed);
+            if (!error)
+                error = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
     std::size_t wanted = std::min<std::size_t>(threads, count);
@@ -39,6 +49,8 @@ void forEachInParallel(std::size_t count, unsigned threads,
     drain();
     for (std::thread& t : helpers)
         t.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
@@ -51,6 +63,7 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
     std::size_t next = 0;  // the next piece to make
     std::size_t used = 0;  // the pieces handed to use()
     bool stop = false;
+    std::exception_ptr error;  // of the first make() that failed
     auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -59,7 +72,16 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 return;
             const std::size_t i = next++;
             lock.unlock();
-            make(i, i % window);
+            try {
+                make(i, i % window);
+            } catch (...) {
+                lock.lock();
+                if (!error)
+                    error = std::current_exception();
+                stop = true;
+                changed.notify_all();
+                return;
+            }
             lock.lock();
             made[i % window] = 1;
             changed.notify_all();
@@ -91,7 +113,9 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 make(i, slot);
             } else {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return made[slot] != 0; });
+                changed.wait(lock, [&] { return made[slot] != 0 || error; });
+                if (!made[slot])
+                    std::rethrow_exception(error);
             }
             const bool more = use(i, slot);
             {

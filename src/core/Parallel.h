@@ -16,8 +16,10 @@ unsigned sideThreads();
 
 // Runs task(i) for every i in [0, count) on up to `threads` threads, the
 // calling one included, each thread taking the next piece not yet taken;
-// returns when all have run. The tasks must not throw. Where no thread can
-// be started, the calling thread runs them all.
+// returns when all have run. What a task throws (an allocation that fails,
+// on whichever thread) stops pieces not yet started and is thrown on once
+// every thread is done. Where no thread can be started, the calling thread
+// runs them all.
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task);
 
@@ -26,8 +28,9 @@ void forEachInParallel(std::size_t count, unsigned threads,
 // and hands the slots to use(i, slot) on the calling thread in order of i,
 // while the later ones are made: output made side by side and written in
 // order, without holding all of it. When use() returns false, no piece
-// after it is used. `make` must not throw; what `use` throws ends the run
-// and is thrown on once the threads are done.
+// after it is used. What `make` or `use` throws ends the run and is thrown
+// on once the threads are done; the pieces made before a failed make() are
+// used first.
 void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t i, std::size_t slot)>& make,
                     const std::function<bool(std::size_t i, std::size_t slot)>& use);

@@ -3,7 +3,24 @@
 #include <system_error>
 #include <utility>
 
+#include "core/Error.h"
+
 namespace lorvane {
+
+namespace {
+
+// Whether the file still holds the bytes of `content`: what was read ahead
+// of a load may have changed since. A file that cannot be read is read again
+// by the load, whose own failure then says why.
+bool stillHolds(const std::string& path, const std::optional<ContentStamp>& content) {
+    try {
+        return content && stampOf(fs::InputFile(path)) == *content;
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 ScanOutcome LoadedDesign::load(const std::string& path, bool stamp) {
     std::unique_ptr<Ahead> ahead = std::move(m_ahead);
@@ -14,6 +31,7 @@ ScanOutcome LoadedDesign::load(const std::string& path, bool stamp) {
     bool taken = ahead && ahead->path == path && stamp;
     for (std::size_t l = 0; taken && l < kAllLists.size(); ++l)
         taken = ahead->keys[l] == m_lists[kAllLists[l]].tag;
+    taken = taken && stillHolds(path, ahead->outcome.content);
     if (!taken) {
         ScanOutcome outcome = loadFile(path, m_lists, stamp);
         m_content = outcome.content;
@@ -21,8 +39,6 @@ ScanOutcome LoadedDesign::load(const std::string& path, bool stamp) {
     }
     for (ListKind kind : kAllLists)
         m_lists[kind].entries().swap(ahead->lists[kind].entries());
-    if (ahead->error)
-        std::rethrow_exception(ahead->error);
     m_content = ahead->outcome.content;
     return ahead->outcome;
 }
@@ -35,13 +51,10 @@ void LoadedDesign::loadAhead(const std::string& path, const std::array<int, kLis
         ahead->lists[kAllLists[l]].tag = keys[l];
     Ahead* a = ahead.get();
     try {
-        a->done = std::async(std::launch::async, [a] {
-            try {
-                a->outcome = loadFile(a->path, a->lists, true);
-            } catch (...) {
-                a->error = std::current_exception();
-            }
-        });
+        // A read that fails notes no content, so the load reads the file
+        // itself and meets the failure there.
+        a->done =
+            std::async(std::launch::async, [a] { a->outcome = loadFile(a->path, a->lists, true); });
     } catch (const std::system_error&) {
         return;  // no thread to spare: the load reads the file itself
     }

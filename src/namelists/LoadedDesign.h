@@ -11,7 +11,6 @@
 // they need while its new text is written.
 
 #include <array>
-#include <exception>
 #include <future>
 #include <memory>
 #include <optional>
@@ -42,7 +41,8 @@ class LoadedDesign {
     // come while other work goes on (the file given at start, while the
     // window is built). The next load() waits for it and takes its entries
     // when it is a load of the same path, with a stamp, into lists whose
-    // keys are then `keys`; any other load reads the file itself.
+    // keys are then `keys`, of a file that still holds the bytes read; any
+    // other load reads the file itself.
     void loadAhead(const std::string& path, const std::array<int, kListCount>& keys);
 
     // The file last given to load(); empty before.
@@ -58,7 +58,6 @@ class LoadedDesign {
         std::array<int, kListCount> keys;
         NameLists lists;
         ScanOutcome outcome;
-        std::exception_ptr error;
         std::future<void> done;  // last: waited for before the rest goes
     };
 

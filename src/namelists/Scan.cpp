@@ -133,9 +133,10 @@ struct PartState {
 
 // Scans `count` parts side by side on `threads`: found(k, list, name, line) for every
 // declaration of part k, its line counted from 1 at the part's start, then
-// done(k) on the same thread. The outcome covers everything up to the first part that failed, met a
-// Ctrl+Z or found no marker, that part included; what lies after it was never input. The error of
-// that part, if any, goes to `error`; `partLines` gets the lines before each part that counts.
+// done(k) on the same thread, a failed part too. The outcome covers everything up to the first part
+// that failed, met a Ctrl+Z or found no marker, that part included; what lies after it was never
+// input. The error of that part, if any, goes to `error`; `partLines` gets the lines before each
+// part that counts.
 template <typename Found, typename Done>
 ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, unsigned threads,
                       bool stamp, Found found, Done done, std::vector<int>& partLines,
@@ -157,9 +158,15 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
             part.ctrlZ = reader.stoppedAtCtrlZ();
             if (hasher)
                 part.hash = hasher->finish();
-            done(k);
         } catch (...) {
             part.error = std::current_exception();
+        }
+        // What a part found before it failed stays: it is made ready too.
+        try {
+            done(k);
+        } catch (...) {
+            if (!part.error)
+                part.error = std::current_exception();
         }
     });
     ScanOutcome outcome;
@@ -176,7 +183,8 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
     error = states[used - 1].error;
     ContentStamp content{0, 0};
     for (const PartState& p : states) {
-        if (p.error && !error)
+        // Past the end of the input only the stamp needs the bytes.
+        if (stamp && p.error && !error)
             error = p.error;
         content.hash += p.hash;
     }

@@ -9,7 +9,14 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
 
+#include "core/FileSystem.h"
+#include "core/ValueStore.h"
 #include "platform/QtText.h"
 #include "support/GuiHarness.h"
 #include "ui/Prompter.h"
@@ -126,6 +133,49 @@ TEST(MainWindow, CommandLineFileIsScannedBeforeTheWindowOpens) {
     EXPECT_EQ(test::shownTitle(h.main()), "Lorvane {cmd.pcb}");
     EXPECT_EQ(h.main().lvn->model()->rowCount(), 3);
     EXPECT_TRUE(h.prompter.messages.empty());
+}
+
+// The file given at start is read while the window is built; should it
+// change before the window loads it, the window shows what it holds then.
+TEST(MainWindow, AFileChangedWhileTheWindowIsBuiltIsShownAsItIsThen) {
+    // A store that rewrites the file at the window's first look at a
+    // setting, once the read ahead has met the end of the file.
+    class RewritingStore : public ValueStore {
+      public:
+        std::function<void()> first;
+        std::optional<std::string> readString(const std::string&) override {
+            if (first)
+                std::exchange(first, nullptr)();
+            return std::nullopt;
+        }
+        void writeString(const std::string&, const std::string&) override {}
+        void remove(const std::string&) override {}
+    };
+    test::TempDir dir;
+    test::ScriptedPrompter prompter;
+    test::RecordingShell shell;
+    test::MemoryClipboard clipboard;
+    RewritingStore store;
+    AppServices services{prompter, shell, clipboard, store};
+    const std::string path = dir.write("cmd.pcb", kBoard);
+    const auto size = static_cast<long long>(std::strlen(kBoard));
+    std::atomic<bool> readToTheEnd{false};
+    fs::setReadFaultHook([&](const std::string& p, long long offset) {
+        if (p == path && offset >= size)
+            readToTheEnd = true;
+        return false;
+    });
+    store.first = [&] {
+        for (int ms = 0; !readToTheEnd && ms < 10000; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        test::writeFile(path, "ACCEL_ASCII\r\n(net \"NEW\"\r\n");
+    };
+    Windows windows(services, {pathToQString(path)});
+    fs::setReadFaultHook({});
+    ASSERT_FALSE(store.first);  // the file was rewritten
+    ASSERT_TRUE(readToTheEnd);  // after the read ahead
+    EXPECT_EQ(names(windows.main->lvn, 1), QStringList{"NEW"});
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 // The box names the file, whatever the names' code page (cp1252 has no

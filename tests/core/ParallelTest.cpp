@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,36 @@ TEST(Parallel, OneThreadIsTheCallerAndMoreShareTheWork) {
     forEachInParallel(64, 4, task);
     EXPECT_GT(seen.size(), 1u);
     EXPECT_LE(seen.size(), 4u);
+}
+
+// A piece that fails, as an allocation may on any thread, fails the call on
+// the calling thread once every thread is done; the pieces before it in
+// order are used.
+TEST(Parallel, AFailingPieceFailsTheCallOnItsCaller) {
+    const std::runtime_error failure("piece 5");
+    for (unsigned threads : {1u, 2u, 8u}) {
+        EXPECT_THROW(forEachInParallel(64, threads,
+                                       [&](std::size_t i) {
+                                           if (i == 5)
+                                               throw failure;
+                                       }),
+                     std::runtime_error)
+            << threads;
+        std::vector<std::size_t> used;
+        EXPECT_THROW(forEachInOrder(
+                         64, threads, 4,
+                         [&](std::size_t i, std::size_t) {
+                             if (i == 5)
+                                 throw failure;
+                         },
+                         [&](std::size_t i, std::size_t) {
+                             used.push_back(i);
+                             return true;
+                         }),
+                     std::runtime_error)
+            << threads;
+        EXPECT_EQ(used, (std::vector<std::size_t>{0, 1, 2, 3, 4})) << threads;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
 #include <tuple>
 
 #include "core/Error.h"
+#include "core/FileSystem.h"
 #include "namelists/Selection.h"
 #include "namelists/SortOrder.h"
 #include "support/TestSupport.h"
@@ -157,6 +159,68 @@ TEST(Scan, LoadingOrdersEachListAsSortingAfterTheScanDoes) {
                 ++writes;
             });
         EXPECT_EQ(written, expected) << round;
+    }
+}
+
+// A read that fails in a later part of the file leaves what was found before
+// it, that part's entries too, in the order of the lists' keys.
+TEST(Scan, ALoadFailingPartWayKeepsWhatItFoundInOrder) {
+    std::mt19937 rng(11);
+    std::string text = "ACCEL_ASCII\r\n";
+    int lines = 1;
+    while (text.size() < 1600000) {
+        text += "(net \"N" + std::to_string(rng() % 100000) + "\"\r\n";
+        ++lines;
+    }
+    test::TempDir dir;
+    const std::string path = dir.write("board.pcb", text);
+    const long long failFrom = static_cast<long long>(text.size()) * 3 / 4;
+    fs::setReadFaultHook(
+        [&](const std::string& p, long long offset) { return p == path && offset >= failFrom; });
+    NameLists loaded;
+    for (ListKind k : kAllLists)
+        loaded[k].tag = 2;
+    EXPECT_THROW(loadFile(path, loaded, true, 2), IoError);
+    fs::setReadFaultHook({});
+
+    const Entries& nets = loaded[ListKind::Nets].entries();
+    ASSERT_FALSE(nets.empty());
+    EXPECT_GT(std::max_element(nets.begin(), nets.end(),
+                               [](const Entry& a, const Entry& b) { return a.line < b.line; })
+                  ->line,
+              lines / 2);
+    NameLists sorted = loaded;
+    sortAll(sorted);
+    EXPECT_EQ(allEntries(loaded), allEntries(sorted));
+}
+
+// Where the input ends early (a Ctrl+Z, no marker), a read that fails past
+// that end is no failure of a scan without a stamp, whatever the parts:
+// one part never reads there.
+TEST(Scan, AReadFailingPastTheEndOfTheInputIsNoFailure) {
+    std::string body;
+    while (body.size() < 1600000)
+        body += "(net \"N" + std::to_string(body.size()) + "\"\r\n";
+    const std::string texts[] = {"ACCEL_ASCII\r\n(net \"A\"\r\n\x1a" + body,
+                                 "no marker\r\n" + body};
+    test::TempDir dir;
+    for (const std::string& text : texts) {
+        NameLists once;
+        const ScanOutcome expected = scanText(text, once);
+        const std::string path = dir.write("board.pcb", text);
+        const long long failFrom = static_cast<long long>(text.size()) * 3 / 4;
+        fs::setReadFaultHook([&](const std::string& p, long long offset) {
+            return p == path && offset >= failFrom;
+        });
+        for (std::size_t parts : {1u, 4u}) {
+            NameLists lists;
+            ScanOutcome got;
+            EXPECT_NO_THROW(got = scanFile(path, lists, parts, false)) << parts;
+            EXPECT_EQ(got.lines, expected.lines) << parts;
+            EXPECT_EQ(got.markerFound, expected.markerFound) << parts;
+            EXPECT_EQ(allEntries(lists), allEntries(once)) << parts;
+        }
+        fs::setReadFaultHook({});
     }
 }
 
