@@ -83,13 +83,35 @@ struct CompsCheck {
 };
 
 CompsCheck checkComps(const PlacedParts& parts, const CompNames& comps) {
+    // Most boards declare their parts in the order they place them: then
+    // every part is declared and every name placed, which one walk along
+    // both tells without an index of them.
+    if (comps.size() == parts.size() &&
+        std::equal(comps.begin(), comps.end(), parts.begin(),
+                   [](const std::string& name, const PlacedPart& part) {
+                       return name == part.designator;
+                   }))
+        return {};
+    // On a big board the index is far larger than a core's cache: each slot
+    // is fetched a few names ahead, so that the lookups do not wait on memory
+    // in turn.
+    constexpr std::size_t kAhead = 8;
     NameIndex declared(comps.size());
-    std::vector<std::uint32_t> numberOf(comps.size());
+    std::vector<std::uint64_t> hashes(comps.size());
     for (std::size_t i = 0; i < comps.size(); ++i)
-        numberOf[i] = declared.add(comps[i], static_cast<std::uint32_t>(i));
+        hashes[i] = NameIndex::hash(comps[i]);
+    std::vector<std::uint32_t> numberOf(comps.size());
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+        if (i + kAhead < comps.size())
+            declared.prefetch(hashes[i + kAhead]);
+        numberOf[i] = declared.add(comps[i], static_cast<std::uint32_t>(i), hashes[i]);
+    }
     CompsCheck check;
     std::vector<bool> placed(comps.size());
-    for (const PlacedPart& part : parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PlacedPart& part = parts[i];
+        if (i + kAhead < parts.size())
+            declared.prefetch(NameIndex::hash(parts[i + kAhead].designator));
         const std::uint32_t n = declared.find(part.designator);
         if (n == NameIndex::kNone)
             check.undeclared.push_back(part.designator);

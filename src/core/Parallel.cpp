@@ -23,13 +23,18 @@ unsigned sideThreads() {
 
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task) {
+    forEachInParallel(count, threads, [&](std::size_t i, unsigned) { task(i); });
+}
+
+void forEachInParallel(std::size_t count, unsigned threads,
+                       const std::function<void(std::size_t i, unsigned worker)>& task) {
     std::atomic<std::size_t> nextPiece{0};
     std::mutex failed;
     std::exception_ptr error;
-    auto drain = [&] {
+    auto drain = [&](unsigned worker) {
         try {
             for (std::size_t i; (i = nextPiece.fetch_add(1)) < count;)
-                task(i);
+                task(i, worker);
         } catch (...) {
             nextPiece = count;  // no piece starts after a failure
             std::lock_guard lock(failed);
@@ -38,15 +43,15 @@ void forEachInParallel(std::size_t count, unsigned threads,
         }
     };
     std::vector<std::thread> helpers;
-    std::size_t wanted = std::min<std::size_t>(threads, count);
-    for (std::size_t t = 1; t < wanted; ++t) {
+    const unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    for (unsigned t = 1; t < wanted; ++t) {
         try {
-            helpers.emplace_back(drain);
+            helpers.emplace_back(drain, t);
         } catch (const std::system_error&) {
             break;  // the threads already started and this one do the rest
         }
     }
-    drain();
+    drain(0);
     for (std::thread& t : helpers)
         t.join();
     if (error)

@@ -231,33 +231,45 @@ struct Range {
     std::exception_ptr error;
 };
 
-// The lines of a range a block at a time: only those that hold the pattern
-// key or, with `declaring`, a keyword that may declare a name are looked at
-// on their own; on a big board they are few.
-void readRange(LineReader& input, PartLines& lines, const KeywordSet* declaring, Range& range) {
+// The keywords that pick the lines of a range worth reading on their own:
+// the pattern key and, with `comps`, those that declare a Comps name. Each
+// ends in a blank and a quote, so one search over the quotes after blanks
+// finds every line that holds any of them, the pattern key wherever it
+// lies. The other keywords of a scan declare no Comps name: their lines
+// would be read for nothing.
+KeywordSet pickingKeywords(bool comps) {
+    std::vector<std::string_view> keywords{kPatternKey};
+    if (comps) {
+        const std::vector<std::string_view> declaring = declarationKeywords();
+        for (std::size_t i = 0; i < declaring.size(); ++i) {
+            if (scanKeywordList(static_cast<int>(i)) == ListKind::Comps)
+                keywords.push_back(declaring[i]);
+        }
+    }
+    return KeywordSet(keywords);
+}
+
+// The lines of a range a block at a time: only those that hold one of
+// `picking` are looked at on their own; on a big board they are few.
+void readRange(LineReader& input, PartLines& lines, const KeywordSet& picking, bool comps,
+               Range& range) {
     constexpr std::size_t npos = std::string_view::npos;
     LineRun run;
     while (!range.refusal && input.nextRun(run)) {
         const std::string_view text = run.text();
         const QuoteCursor quotes = run.quotes();
-        std::size_t pattern = text.find(kPatternKey);
-        std::size_t keyword = declaring ? declaring->nextEnd(text, quotes, 0) : npos;
         int number = range.lines;  // the lines before `counted`
         std::size_t counted = 0;
-        while (!range.refusal && std::min(pattern, keyword) != npos) {
-            const std::size_t at = std::min(pattern, keyword);
+        for (std::size_t at = picking.nextEnd(text, quotes, 0); !range.refusal && at != npos;) {
             const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
             number += run.lineEndsIn(counted, start);
             counted = start;
             const std::string_view line = text.substr(start, end - start);
             const QuoteCursor lineQuotes = run.quotes(start, end);
             range.refusal = lines.read(line, lineQuotes, number + 1, range.parts);
-            if (declaring)
+            if (comps)
                 addComp(line, lineQuotes, range.comps);
-            if (pattern < end)
-                pattern = text.find(kPatternKey, end);
-            if (keyword < end)
-                keyword = declaring->nextEnd(text, quotes, end);
+            at = picking.nextEnd(text, quotes, end);
         }
         range.lines += run.lines();
     }
@@ -266,14 +278,14 @@ void readRange(LineReader& input, PartLines& lines, const KeywordSet* declaring,
 PlacedParts readInRanges(const std::string& path, long long size, std::size_t count,
                          CompNames* comps) {
     LengthUnit unit = headerUnit(path);
-    const KeywordSet declaring(declarationKeywords());
+    const KeywordSet picking = pickingKeywords(comps != nullptr);
     std::vector<Range> ranges(count);
     forEachInParallel(count, workerThreads(), [&](std::size_t k) {
         Range& range = ranges[k];
         try {
             LineReader input(path, partStart(size, k, count), partStart(size, k + 1, count));
             PartLines lines(unit);
-            readRange(input, lines, comps ? &declaring : nullptr, range);
+            readRange(input, lines, picking, comps != nullptr, range);
             range.ctrlZ = input.stoppedAtCtrlZ();
         } catch (...) {
             range.error = std::current_exception();

@@ -124,8 +124,10 @@ class NameTable {
     Item& operator[](std::size_t index) { return m_items[index]; }
 
     // The index of the name's item, added when new.
-    std::size_t at(std::string_view name) {
-        std::uint64_t h = hash(name);
+    std::size_t at(std::string_view name) { return at(name, hash(name)); }
+    // The same with the name's hash(); a lookup a few names ahead fetched
+    // with prefetch() finds its cell in the cache.
+    std::size_t at(std::string_view name, std::uint64_t h) {
         auto tag = static_cast<std::uint32_t>(h >> 32);
         std::size_t mask = m_cells.size() - 1;
         std::size_t i = static_cast<std::size_t>(h) & mask;
@@ -141,12 +143,6 @@ class NameTable {
         return m_items.size() - 1;
     }
 
-  private:
-    struct Cell {
-        std::uint32_t tag = 0;   // the upper half of the hash
-        std::uint32_t item = 0;  // index + 1; 0 for a free cell
-    };
-
     std::uint64_t hash(std::string_view name) const {
         std::uint64_t h = 14695981039346656037ull;  // FNV-1a over the capitals
         for (char c : name) {
@@ -155,6 +151,16 @@ class NameTable {
         }
         return h;
     }
+
+    void prefetch(std::uint64_t h) const {
+        __builtin_prefetch(&m_cells[static_cast<std::size_t>(h) & (m_cells.size() - 1)]);
+    }
+
+  private:
+    struct Cell {
+        std::uint32_t tag = 0;   // the upper half of the hash
+        std::uint32_t item = 0;  // index + 1; 0 for a free cell
+    };
 
     void grow() {
         m_cells.assign(m_cells.size() * 2, Cell{});
@@ -281,9 +287,18 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
     for (const NameList* list : designComps)
         designNames += list->size();
     NameTable names(parts.size() * 2 + designNames + options.keep.size());
-    std::vector<std::size_t> itemOf(parts.size());
+    // On a big board the table is far larger than a core's cache and each
+    // lookup lands anywhere in it: the cells are fetched a few parts ahead.
+    constexpr std::size_t kAhead = 8;
+    std::vector<std::uint64_t> hashes(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
-        ++names[itemOf[i] = names.at(parts[i]->designator)].placements;
+        hashes[i] = names.hash(parts[i]->designator);
+    std::vector<std::size_t> itemOf(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i + kAhead < parts.size())
+            names.prefetch(hashes[i + kAhead]);
+        ++names[itemOf[i] = names.at(parts[i]->designator, hashes[i])].placements;
+    }
     for (const std::string& name : options.keep)
         names[names.at(name)].kept = true;
 
@@ -343,11 +358,14 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
         }
     }
 
-    std::sort(candidates.begin(), candidates.end(), readsBefore);
+    // Through a lambda, which the sort inlines, unlike a function's address.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return readsBefore(a, b); });
     const bool separate = options.bottom == BottomNumbering::Separate;
     std::deque<std::string> newNames;  // the text of the table's views
     result.renames.reserve(candidates.size());
     long long next = 0, nextBottom = 0;
+    std::string guess;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         const Candidate& c = candidates[k];
         if (k == 0 || c.group != candidates[k - 1].group) {
@@ -358,6 +376,20 @@ Renumbering renumber(const std::vector<const PlacedPart*>& parts,
         PrefixReport& report = result.prefixes.back();
         ++report.parts;
         long long& number = separate && c.bottom ? nextBottom : next;
+        // The name a part a few places on will most likely get is the one
+        // counted on from here, as names are seldom skipped: its cell is
+        // fetched now, a wrong guess costing only the fetch. The guess
+        // needs that part's prefix, so the part was fetched before.
+        if (k + 2 * kAhead < candidates.size())
+            __builtin_prefetch(candidates[k + 2 * kAhead].part);
+        if (k + kAhead < candidates.size()) {
+            const Candidate& ahead = candidates[k + kAhead];
+            if (ahead.group == c.group && (!separate || ahead.bottom == c.bottom)) {
+                guess.assign(ahead.prefix);
+                guess += std::to_string(number + static_cast<long long>(kAhead));
+                names.prefetch(names.hash(guess));
+            }
+        }
         for (;;) {
             newNames.push_back(std::string(c.prefix) + std::to_string(number));
             NameTable::Item& item = names[names.at(newNames.back())];

@@ -156,12 +156,27 @@ Renumbering renumberSideBySide(const PlacedParts& parts,
     std::unordered_map<std::string, std::size_t> keyIndex;
     std::vector<std::size_t> keyOf(parts.size());
     std::vector<std::size_t> keyParts;
+    // A board has few prefixes, each written the same way by most of its
+    // parts: a small table of the prefixes' bytes as written spares most
+    // parts the capitals and the lookup among them.
+    struct Seen {
+        std::string_view prefix;
+        std::size_t key = SIZE_MAX;
+    };
+    std::array<Seen, 64> seen;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        auto [at, added] =
-            keyIndex.try_emplace(codepage.upper(prefixOf(parts[i].designator)), keyParts.size());
-        if (added)
-            keyParts.push_back(0);
-        ++keyParts[keyOf[i] = at->second];
+        const std::string_view prefix = prefixOf(parts[i].designator);
+        std::size_t slot = prefix.size();
+        for (char c : prefix.substr(0, 4))
+            slot = slot * 31 + static_cast<unsigned char>(c);
+        Seen& s = seen[slot % seen.size()];
+        if (s.key == SIZE_MAX || s.prefix != prefix) {
+            auto [at, added] = keyIndex.try_emplace(codepage.upper(prefix), keyParts.size());
+            if (added)
+                keyParts.push_back(0);
+            s = {prefix, at->second};
+        }
+        ++keyParts[keyOf[i] = s.key];
     }
     std::vector<std::size_t> bySize(keyParts.size());
     std::iota(bySize.begin(), bySize.end(), std::size_t{0});

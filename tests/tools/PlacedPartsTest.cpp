@@ -212,6 +212,10 @@ TEST(PlacedParts, CompsAreTheScans) {
         body += "  (compInst \"R" + n + "\"\r\n    (compRef \"RES\")\r\n";
         if (i % 5 == 0)  // a declaration of another list, and text that only looks like one
             body += "  (net \"N" + n + "\"\r\n  (attr \"x\" \"(compInst \\\"Q" + n + "\\\"\")\r\n";
+        // The pattern key ending in the quote that closes a text: a pattern line all the same.
+        if (i % 7 == 0)
+            body += "  (attr \"x\" \"(pattern (patternRef \"P\") (refDesRef \"Z" + n +
+                    "\") (pt 5 6))\r\n";
         body += pattern("R" + n, "(pt " + n + " 0)");
         // A line longer than a block of the reader, gathered from several.
         if (i == 1000)
