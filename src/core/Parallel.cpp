@@ -68,7 +68,10 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
     std::size_t next = 0;  // the next piece to make
     std::size_t used = 0;  // the pieces handed to use()
     bool stop = false;
-    std::exception_ptr error;  // of the first make() that failed
+    // Of the first piece in order whose make() failed, and that piece: the
+    // pieces before it were all started and are used once they are made.
+    std::exception_ptr error;
+    std::size_t failedAt = count;
     auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -81,8 +84,10 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 make(i, i % window);
             } catch (...) {
                 lock.lock();
-                if (!error)
+                if (i < failedAt) {
                     error = std::current_exception();
+                    failedAt = i;
+                }
                 stop = true;
                 changed.notify_all();
                 return;
@@ -118,7 +123,7 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 make(i, slot);
             } else {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return made[slot] != 0 || error; });
+                changed.wait(lock, [&] { return made[slot] != 0 || i >= failedAt; });
                 if (!made[slot])
                     std::rethrow_exception(error);
             }
