@@ -15,6 +15,7 @@
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
+#include "core/Text.h"
 
 namespace lorvane::cli {
 
@@ -117,6 +118,13 @@ void printResult(const std::string& text) {
     std::string shown = shownMessage(text);
     put(shown, shown);
     flushResults(shown);
+}
+
+void throwNamingFile(const std::string& file, const IoError& e) {
+    const std::string text = e.what();
+    if (text.find(fileNamePart(file)) != std::string::npos)
+        throw;
+    throw IoError(text + ": \"" + file + "\"");
 }
 
 Exit runReported(const std::function<Exit()>& body) {
