@@ -122,7 +122,10 @@ void printResult(const std::string& text) {
 
 void throwNamingFile(const std::string& file, const IoError& e) {
     const std::string text = e.what();
-    if (text.find(fileNamePart(file)) != std::string::npos)
+    // A path that ends in a separator has no name part: the whole path is
+    // looked for then.
+    const std::string name = fileNamePart(file);
+    if (text.find(name.empty() ? file : name) != std::string::npos)
         throw;
     throw IoError(text + ": \"" + file + "\"");
 }

@@ -30,9 +30,9 @@ void printResult(const std::string& text);
 // "Cannot write the results: <reason>".
 Exit runReported(const std::function<Exit()>& body);
 
-// Rethrows `e`, an I/O error met while reading `file`, with the file's name
-// after its text unless the text already names it: "File not found:
-// \"gone.pcb\"", the path as the user gave it.
+// Rethrows `e`, an I/O error met while reading `file` and being handled now,
+// with the file's name after its text unless the text already names it:
+// "File not found: \"gone.pcb\"", the path as the user gave it.
 [[noreturn]] void throwNamingFile(const std::string& file, const IoError& e);
 
 // Runs a step that reads `file`, naming it in any I/O error as

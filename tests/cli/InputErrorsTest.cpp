@@ -60,6 +60,8 @@ TEST(CliInputErrors, NameTheFileOnce) {
     } inputs[] = {
         {dir.file("gone.pcb"), "File not found", true},
         {plain + "/b.pcb", "Path not found", false},
+        // No name part to look for in the text.
+        {dir.file("gone") + "/", "File not found", false},
     };
     for (const auto& [path, why, everyCommand] : inputs) {
         for (const Command& c : commands) {
