@@ -39,7 +39,8 @@ RangeHasher::RangeHasher(long long from, long long to)
 
 RangeHasher::~RangeHasher() = default;
 
-void RangeHasher::seen(fs::InputFile& file, long long offset, const char* data, std::size_t n) {
+void RangeHasher::seen(const fs::InputFile& file, long long offset, const char* data,
+                       std::size_t n) {
     m_file = &file;
     long long end = offset + static_cast<long long>(n);
     // Only bytes that carry on where hashing stands count; a gap is read
@@ -76,8 +77,12 @@ void RangeHasher::endBlock() {
 std::uint64_t RangeHasher::finish() {
     if (m_file && m_next < m_end) {
         fs::Block buffer(256 * 1024);
-        m_file->seek(m_next);
-        while (m_next < m_end && m_file->read(buffer.data(), buffer.size()) > 0) {
+        while (m_next < m_end) {
+            const std::size_t got = m_file->readAt(m_next, buffer.data(), buffer.size());
+            if (got == 0)
+                break;
+            take(buffer.data(),
+                 static_cast<std::size_t>(std::min(static_cast<long long>(got), m_end - m_next)));
         }
     }
     if (m_inBlock)

@@ -30,10 +30,12 @@ class RangeHasher : public fs::ReadObserver {
     RangeHasher(long long from, long long to);
     ~RangeHasher() override;
 
-    void seen(fs::InputFile& file, long long offset, const char* data, std::size_t n) override;
-    // Reads, through the file it saw, whatever its blocks need beyond what
-    // was read (a reader stops at a Ctrl+Z, or short of a block's end), and
-    // returns their sum. Throws IoError.
+    void seen(const fs::InputFile& file, long long offset, const char* data,
+              std::size_t n) override;
+    // Reads, through the file it saw and at the file's offsets (the file's
+    // own position stays), whatever its blocks need beyond what was read (a
+    // reader stops at a Ctrl+Z, or short of a block's end), and returns
+    // their sum. Throws IoError.
     std::uint64_t finish();
 
   private:
@@ -42,7 +44,7 @@ class RangeHasher : public fs::ReadObserver {
     void endBlock();
 
     std::unique_ptr<State> m_state;
-    fs::InputFile* m_file = nullptr;
+    const fs::InputFile* m_file = nullptr;
     long long m_next;  // the next byte to hash
     long long m_end;   // no byte at or past this one is needed
     std::uint64_t m_sum = 0;

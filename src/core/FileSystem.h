@@ -86,7 +86,7 @@ class OutputFile;
 class ReadObserver {
   public:
     virtual ~ReadObserver() = default;
-    virtual void seen(InputFile& file, long long offset, const char* data, std::size_t n) = 0;
+    virtual void seen(const InputFile& file, long long offset, const char* data, std::size_t n) = 0;
 };
 
 // A regular file opened for reading. Devices, pipes, sockets and folders are

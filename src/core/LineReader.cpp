@@ -293,9 +293,24 @@ LineReader::LineReader(const std::string& path, fs::ReadObserver* observer)
 
 LineReader::LineReader(const std::string& path, long long from, long long to,
                        fs::ReadObserver* observer, std::size_t blockSize)
-    : m_file(std::make_unique<fs::InputFile>(path, observer)) {
-    m_blockSize = blockFor(m_file->size(), std::max<std::size_t>(blockSize, 1));
-    m_buffer = std::make_unique<fs::Block>(m_blockSize);
+    : m_file(std::make_unique<fs::InputFile>(path)), m_source(m_file.get()), m_observer(observer) {
+    open(from, to, blockSize, {});
+}
+
+LineReader::LineReader(const fs::InputFile& file, long long from, long long to,
+                       fs::ReadObserver* observer, Memory memory)
+    : m_source(&file), m_observer(observer) {
+    open(from, to, kBlockSize, std::move(memory));
+}
+
+void LineReader::open(long long from, long long to, std::size_t blockSize, Memory memory) {
+    m_blockSize = blockFor(m_source->size(), std::max<std::size_t>(blockSize, 1));
+    m_buffer = std::move(memory.block);
+    if (!m_buffer || m_buffer->size() != m_blockSize)
+        m_buffer = std::make_unique<fs::Block>(m_blockSize);
+    m_endMarks = std::move(memory.endMarks);
+    m_quoteMarks = std::move(memory.quoteMarks);
+    m_afterBlankMarks = std::move(memory.afterBlankMarks);
     m_endMarks.resize(markWords(m_blockSize));
     m_quoteMarks.resize(markWords(m_blockSize));
     m_afterBlankMarks.resize(markWords(m_blockSize));
@@ -304,12 +319,17 @@ LineReader::LineReader(const std::string& path, long long from, long long to,
         skipTo(from);
 }
 
+LineReader::Memory LineReader::takeMemory() {
+    return {std::move(m_buffer), std::move(m_endMarks), std::move(m_quoteMarks),
+            std::move(m_afterBlankMarks)};
+}
+
 void LineReader::skipTo(long long from) {
     // A line starts after an LF, and after a CR that no LF follows: the first
     // line end from the byte before `from` on tells where the first line at
     // or after `from` starts. The bytes before it are the end of a line that
     // started earlier; once they reach `to`, no line starts in the range.
-    m_file->seek(from - 1);
+    m_readAt = from - 1;
     m_baseOffset = from - 1;
     for (;;) {
         if (m_pos == m_end && !fill()) {
@@ -352,7 +372,7 @@ LineReader::~LineReader() = default;
 bool LineReader::fill() {
     if (m_sourceDone)
         return false;
-    if (!m_file) {
+    if (!m_source) {
         if (m_memory.empty()) {
             m_sourceDone = true;
             return false;
@@ -365,11 +385,14 @@ bool LineReader::fill() {
         m_pos = m_base;
         m_end = m_base + take;
     } else {
-        std::size_t got = m_file->read(m_buffer->data(), m_buffer->size());
+        std::size_t got = m_source->readAt(m_readAt, m_buffer->data(), m_buffer->size());
         if (got == 0) {
             m_sourceDone = true;
             return false;
         }
+        if (m_observer)
+            m_observer->seen(*m_source, m_readAt, m_buffer->data(), got);
+        m_readAt += static_cast<long long>(got);
         if (m_base)
             m_baseOffset += m_end - m_base;
         m_base = m_buffer->data();
@@ -450,8 +473,8 @@ bool LineReader::atEnd() {
 }
 
 long long LineReader::size() const {
-    if (m_file)
-        return m_file->size();
+    if (m_source)
+        return m_source->size();
     return m_baseOffset + (m_base ? m_end - m_base : 0) + static_cast<long long>(m_memory.size());
 }
 

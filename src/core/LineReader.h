@@ -86,6 +86,21 @@ class LineReader {
     // time: tests make it small to put many block ends into a short input.
     LineReader(const std::string& path, long long from, long long to = -1,
                fs::ReadObserver* observer = nullptr, std::size_t blockSize = kBlockSize);
+
+    // What a reader reads into: handed from one reader to the next, so that
+    // readers taken one after another on a thread fault in their memory once.
+    struct Memory {
+        std::unique_ptr<fs::Block> block;
+        std::vector<std::uint64_t> endMarks, quoteMarks, afterBlankMarks;
+    };
+    // The same range of a file that is already open and stays open while
+    // the reader reads it, at the reader's own offsets: readers side by side
+    // share one descriptor instead of each opening the path anew.
+    LineReader(const fs::InputFile& file, long long from, long long to, fs::ReadObserver* observer,
+               Memory memory = {});
+    // The memory the reader read into, for the next one; the reader reads
+    // no more after it.
+    Memory takeMemory();
     // Reads from memory that must outlive the reader, in windows of
     // `blockSize` bytes as a file would be read.
     static LineReader fromMemory(std::string_view data, std::size_t blockSize = kBlockSize);
@@ -144,7 +159,12 @@ class LineReader {
     void stopAtCtrlZ(int line);
     void gather(const char* begin, const char* end);
 
-    std::unique_ptr<fs::InputFile> m_file;
+    void open(long long from, long long to, std::size_t blockSize, Memory memory);
+
+    std::unique_ptr<fs::InputFile> m_file;    // where the reader opened the path itself
+    const fs::InputFile* m_source = nullptr;  // the file read from, if any
+    fs::ReadObserver* m_observer = nullptr;
+    long long m_readAt = 0;  // where the next block is read from
     std::unique_ptr<fs::Block> m_buffer;
     std::string_view m_memory;     // what is left of a memory source
     const char* m_base = nullptr;  // first byte of the current block

@@ -23,13 +23,18 @@ unsigned sideThreads() {
 
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task) {
+    forEachInParallel(count, threads, [&](std::size_t i, unsigned) { task(i); });
+}
+
+void forEachInParallel(std::size_t count, unsigned threads,
+                       const std::function<void(std::size_t i, unsigned worker)>& task) {
     std::atomic<std::size_t> nextPiece{0};
     std::mutex failed;
     std::exception_ptr error;
-    auto drain = [&] {
+    auto drain = [&](unsigned worker) {
         try {
             for (std::size_t i; (i = nextPiece.fetch_add(1)) < count;)
-                task(i);
+                task(i, worker);
         } catch (...) {
             nextPiece = count;  // no piece starts after a failure
             std::lock_guard lock(failed);
@@ -38,15 +43,15 @@ void forEachInParallel(std::size_t count, unsigned threads,
         }
     };
     std::vector<std::thread> helpers;
-    std::size_t wanted = std::min<std::size_t>(threads, count);
-    for (std::size_t t = 1; t < wanted; ++t) {
+    const unsigned wanted = static_cast<unsigned>(std::min<std::size_t>(threads, count));
+    for (unsigned t = 1; t < wanted; ++t) {
         try {
-            helpers.emplace_back(drain);
+            helpers.emplace_back(drain, t);
         } catch (const std::system_error&) {
             break;  // the threads already started and this one do the rest
         }
     }
-    drain();
+    drain(0);
     for (std::thread& t : helpers)
         t.join();
     if (error)
@@ -63,7 +68,10 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
     std::size_t next = 0;  // the next piece to make
     std::size_t used = 0;  // the pieces handed to use()
     bool stop = false;
-    std::exception_ptr error;  // of the first make() that failed
+    // Of the first piece in order whose make() failed, and that piece: the
+    // pieces before it were all started and are used once they are made.
+    std::exception_ptr error;
+    std::size_t failedAt = count;
     auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -76,8 +84,10 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 make(i, i % window);
             } catch (...) {
                 lock.lock();
-                if (!error)
+                if (i < failedAt) {
                     error = std::current_exception();
+                    failedAt = i;
+                }
                 stop = true;
                 changed.notify_all();
                 return;
@@ -113,7 +123,7 @@ void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                 make(i, slot);
             } else {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return made[slot] != 0 || error; });
+                changed.wait(lock, [&] { return made[slot] != 0 || i >= failedAt; });
                 if (!made[slot])
                     std::rethrow_exception(error);
             }

@@ -22,6 +22,11 @@ unsigned sideThreads();
 // runs them all.
 void forEachInParallel(std::size_t count, unsigned threads,
                        const std::function<void(std::size_t)>& task);
+// The same, with the thread that runs each task: task(i, worker), worker in
+// [0, threads), so that a task may reuse what the one before it on its
+// thread left.
+void forEachInParallel(std::size_t count, unsigned threads,
+                       const std::function<void(std::size_t i, unsigned worker)>& task);
 
 // Runs make(i, slot) for every i in [0, count) on up to `threads` threads
 // beside the calling one, each into one of `window` slots (slot = i % window),

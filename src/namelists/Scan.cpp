@@ -138,11 +138,17 @@ struct PartState {
 // input. The error of that part, if any, goes to `error`; `partLines` gets the lines before each
 // part that counts.
 template <typename Found, typename Done>
-ScanOutcome scanParts(const std::string& path, long long size, std::size_t count, unsigned threads,
-                      bool stamp, Found found, Done done, std::vector<int>& partLines,
-                      std::exception_ptr& error) {
+ScanOutcome scanParts(const fs::InputFile& file, long long size, std::size_t count,
+                      unsigned threads, bool stamp, Found found, Done done,
+                      std::vector<int>& partLines, std::exception_ptr& error) {
     std::vector<PartState> states(count);
-    forEachInParallel(count, threads, [&](std::size_t k) {
+    // One descriptor for all parts, and each thread's reader memory handed
+    // from its part to the next: a reader of its own per part opened the
+    // path again and allocated its block and marks again, system calls and
+    // page faults that every thread took at once. The parts also read one
+    // and the same file, even should the path be replaced meanwhile.
+    std::vector<LineReader::Memory> memory(threads);
+    forEachInParallel(count, threads, [&](std::size_t k, unsigned worker) {
         PartState& part = states[k];
         try {
             const long long from = count == 1 ? 0 : partStart(size, k, count);
@@ -150,12 +156,14 @@ ScanOutcome scanParts(const std::string& path, long long size, std::size_t count
             std::optional<RangeHasher> hasher;
             if (stamp)
                 hasher.emplace(from, to);
-            LineReader reader(path, from, to, hasher ? &*hasher : nullptr);
+            LineReader reader(file, from, to, hasher ? &*hasher : nullptr,
+                              std::move(memory[worker]));
             part.outcome =
                 scanLines(reader, k == 0, [&](ListKind list, std::string_view name, int line) {
                     found(k, list, name, line);
                 });
             part.ctrlZ = reader.stoppedAtCtrlZ();
+            memory[worker] = reader.takeMemory();
             if (hasher)
                 part.hash = hasher->finish();
         } catch (...) {
@@ -278,15 +286,12 @@ void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
 ScanOutcome scanFound(const std::string& path, std::size_t parts, bool stamp,
                       const std::array<int, kListCount>& keys, Findings& found,
                       std::exception_ptr& error) {
-    long long size;
-    {
-        fs::InputFile probe(path);
-        size = probe.size();
-    }
+    const fs::InputFile file(path);
+    const long long size = file.size();
     const std::size_t count = partCount(size, parts);
     found.parts.assign(count, {});
     ScanOutcome outcome = scanParts(
-        path, size, count, workerThreads(), stamp,
+        file, size, count, workerThreads(), stamp,
         [&](std::size_t k, ListKind list, std::string_view name, int line) {
             Findings::Part& part = found.parts[k];
             if (part.names.size() + name.size() > UINT32_MAX)
@@ -610,14 +615,11 @@ ScanOutcome scanFileInOrder(const std::string& path, int key, const EntryFormat&
 
 ScanOutcome scanDeclarations(const std::string& path, bool stamp, const DeclarationSink& found,
                              std::vector<int>& partLines) {
-    long long size;
-    {
-        fs::InputFile probe(path);
-        size = probe.size();
-    }
+    const fs::InputFile file(path);
+    const long long size = file.size();
     std::exception_ptr error;
     ScanOutcome outcome = scanParts(
-        path, size, partCount(size, 0), sideThreads(), stamp, found, [](std::size_t) {}, partLines,
+        file, size, partCount(size, 0), sideThreads(), stamp, found, [](std::size_t) {}, partLines,
         error);
     if (error)
         std::rethrow_exception(error);

@@ -132,7 +132,8 @@ TEST(FileSystem, MoveIfFreeNeverTakesAName) {
 // the sequential reads and what their observer sees as they were.
 TEST(FileSystem, ReadsAtAnOffsetLeaveTheSequentialOnesAlone) {
     struct Seen : fs::ReadObserver {
-        void seen(fs::InputFile&, long long offset, const char* data, std::size_t n) override {
+        void seen(const fs::InputFile&, long long offset, const char* data,
+                  std::size_t n) override {
             reads.push_back({offset, std::string(data, n)});
         }
         std::vector<std::pair<long long, std::string>> reads;

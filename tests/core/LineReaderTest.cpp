@@ -365,22 +365,30 @@ TEST(LineReader, RunsGiveTheLinesOfNext) {
     // CR LF only, with a pair cut by the block's edge.
     inputs.push_back(std::string(256 * 1024 - 1, 'x') + "\r\nabc\r\n");
     test::TempDir dir;
+    // Handed from each reader of a shared file to the next, across inputs:
+    // what an earlier input left in it must not show.
+    LineReader::Memory carried;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         const std::string& text = inputs[k];
         SCOPED_TRACE(k);
         const std::string path = dir.write("in.txt", text);
+        const fs::InputFile shared(path);
         for (long long from : {0LL, 1LL, static_cast<long long>(text.size() / 3)}) {
             for (long long to : {-1LL, static_cast<long long>(text.size() / 2), from + 1}) {
                 LineReader byLines(path, from, to);
                 const auto expected = linesOf(byLines);
-                for (int source = 0; source < 3; ++source) {
+                for (int source = 0; source < 4; ++source) {
                     LineReader r = source == 0   ? LineReader(path, from, to)
                                    : source == 1 ? LineReader::fromMemory(text)
-                                                 : LineReader(path);
-                    if (source > 0 && (from != 0 || to != -1))
+                                   : source == 2
+                                       ? LineReader(path)
+                                       : LineReader(shared, from, to, nullptr, std::move(carried));
+                    if ((source == 1 || source == 2) && (from != 0 || to != -1))
                         continue;
                     std::string crLf, lf;
                     std::vector<std::string> got = linesOfRuns(r, crLf, lf);
+                    if (source == 3)
+                        carried = r.takeMemory();
                     EXPECT_EQ(got, expected) << from << " " << to;
                     EXPECT_EQ(crLf, joined(expected, "\r\n"));
                     EXPECT_EQ(lf, joined(expected, "\n"));

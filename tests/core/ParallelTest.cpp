@@ -57,6 +57,10 @@ TEST(Parallel, AFailingPieceFailsTheCallOnItsCaller) {
         EXPECT_THROW(forEachInOrder(
                          64, threads, 4,
                          [&](std::size_t i, std::size_t) {
+                             // The piece before the failing one is still
+                             // being made when that one fails.
+                             if (i == 4)
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
                              if (i == 5)
                                  throw failure;
                          },

@@ -226,6 +226,23 @@ TEST(Exchange, OtherListsAskAndOnlyYesInserts) {
                                     duplicateQuestion(5, "Q")}));
 }
 
+// Every name is emptied before the lines go in: a question shows the rows
+// not yet reached empty, not with the names they had.
+TEST(Exchange, AQuestionShowsTheRowsNotYetReachedEmpty) {
+    for (ListKind kind : {ListKind::Nets, ListKind::Pads}) {
+        NameList list = makeList(kind, {"A", "B", "C", "D"});
+        std::vector<std::vector<std::string>> shown;
+        Ask ask = [&](const Message&) {
+            shown.push_back(newNames(list));
+            return Answer::No;
+        };
+        EXPECT_TRUE(pasteLines(list, {"X", "x", "Y", "Y"}, ask));
+        EXPECT_EQ(shown,
+                  (std::vector<std::vector<std::string>>{{"X", "", "", ""}, {"X", "", "Y", ""}}));
+        EXPECT_EQ(newNames(list), (std::vector<std::string>{"X", "", "Y", ""}));
+    }
+}
+
 TEST(Exchange, ASameNameTwiceIsReportedOnPasteBack) {
     NameList list = makeList(ListKind::Comps, {"U1", "R1", "u1"});
     ScriptedAsk script;

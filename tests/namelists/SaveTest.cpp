@@ -363,20 +363,28 @@ TEST(Save, ACopyOfAFileReplacedDuringTheSaveIsRefused) {
     b.rename(ListKind::Nets, "N1", "CLK");
     const std::string other = board("M");
     const std::string otherPath = b.dir.write("other.pcb", other);
+    bool replaced = true;
     fs::setFaultHook([&](fs::Op op) {
-        if (op == fs::Op::Write && fs::exists(otherPath))
-            std::filesystem::rename(otherPath, b.path);
+        if (op == fs::Op::Write && replaced && fs::exists(otherPath)) {
+            // Windows does not let a file that is open be replaced.
+            std::error_code error;
+            std::filesystem::rename(otherPath, b.path, error);
+            replaced = !error;
+        }
         return false;
     });
     try {
         save(b.lists, b.path, SaveMode::Copy, b.stamp);
-        ADD_FAILURE() << "the save did not fail";
+        if (replaced)
+            ADD_FAILURE() << "the save did not fail";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "File \"board.pcb\" was replaced by another program during the save\rNothing "
                   "was written");
     }
     fs::setFaultHook({});
+    if (!replaced)
+        GTEST_SKIP() << "this system does not replace a file that is open";
     EXPECT_FALSE(fs::exists(otherPath)) << "not replaced";
     EXPECT_FALSE(fs::exists(b.output()));
     EXPECT_EQ(test::readFile(b.path), other);
