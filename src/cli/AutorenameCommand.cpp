@@ -97,7 +97,7 @@ Exit runAutorename(const std::vector<std::string>& files, const Options& options
     if (files.size() > 1 || options.dryRun)
         return autorenameDesign(files, options);
     LoadedDesign design;
-    if (!loadDesign(files.front(), design))
+    if (!readingFile(files.front(), [&] { return loadDesign(files.front(), design); }))
         return Exit::Refused;
     std::vector<Renamed> renamed;
     if (!numberNets(design.lists()[ListKind::Nets], options.mask, renamed))

@@ -58,7 +58,7 @@ Exit runRepeats(const std::string& file, const RepeatsOptions& options) {
     }
     NameLists lists;
     NameList& comps = lists[ListKind::Comps];
-    RepeatOutcome outcome = findRepeatsInFile(file, comps);
+    RepeatOutcome outcome = readingFile(file, [&] { return findRepeatsInFile(file, comps); });
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;

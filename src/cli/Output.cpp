@@ -15,6 +15,7 @@
 
 #include "core/Error.h"
 #include "core/FileSystem.h"
+#include "core/Text.h"
 
 namespace lorvane::cli {
 
@@ -117,6 +118,16 @@ void printResult(const std::string& text) {
     std::string shown = shownMessage(text);
     put(shown, shown);
     flushResults(shown);
+}
+
+void throwNamingFile(const std::string& file, const IoError& e) {
+    const std::string text = e.what();
+    // A path that ends in a separator has no name part: the whole path is
+    // looked for then.
+    const std::string name = fileNamePart(file);
+    if (text.find(name.empty() ? file : name) != std::string::npos)
+        throw;
+    throw IoError(text + ": \"" + file + "\"");
 }
 
 Exit runReported(const std::function<Exit()>& body) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/Command.h"
+#include "core/Error.h"
 
 namespace lorvane::cli {
 
@@ -28,5 +29,23 @@ void printResult(const std::string& text);
 // Results that could not all be written to stdout exit 3 too, with
 // "Cannot write the results: <reason>".
 Exit runReported(const std::function<Exit()>& body);
+
+// Rethrows `e`, an I/O error met while reading `file` and being handled now,
+// with the file's name after its text unless the text already names it:
+// "File not found: \"gone.pcb\"", the path as the user gave it.
+[[noreturn]] void throwNamingFile(const std::string& file, const IoError& e);
+
+// Runs a step that reads `file`, naming it in any I/O error as
+// throwNamingFile() does. Whatever else the step touches must name itself
+// in its errors (as the writes of a save do), or they would be told as
+// errors of `file`.
+template <class Step>
+auto readingFile(const std::string& file, Step&& step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const IoError& e) {
+        throwNamingFile(file, e);
+    }
+}
 
 }  // namespace lorvane::cli

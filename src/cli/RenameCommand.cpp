@@ -83,8 +83,17 @@ Exit runRename(const std::vector<std::string>& files, const Options& options) {
     if (files.size() > 1 || options.dryRun)
         return renameDesign(files, map, options);
     const std::string& file = files.front();
-    MapSaveOutcome saved =
-        saveWithMap(file, map, options.copy ? SaveMode::Copy : SaveMode::Replace);
+    MapSaveOutcome saved;
+    if (options.copy) {
+        // The system's own errors about FILE.pcb (a name too long, say) are
+        // met in the same save as those about FILE: FILE is opened first on
+        // its own, so that only its errors get its name.
+        readingFile(file, [&] { fs::InputFile{file}; });
+        saved = saveWithMap(file, map, SaveMode::Copy);
+    } else {
+        // In place, the errors of the new text's writes name the file.
+        saved = readingFile(file, [&] { return saveWithMap(file, map, SaveMode::Replace); });
+    }
     if (!saved.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;

@@ -145,7 +145,7 @@ CompsCheck checkComps(const PlacedParts& parts, const CompNames& comps) {
 Renumbering renumberBoard(const std::string& board, const RenumberOptions& rule, PlacedParts& parts,
                           CompsCheck& check) {
     CompNames comps;
-    parts = readPlacedPartsFromFile(board, 0, &comps);
+    parts = readingFile(board, [&] { return readPlacedPartsFromFile(board, 0, &comps); });
     std::future<CompsCheck> checked =
         std::async(std::launch::async, [&] { return checkComps(parts, comps); });
     Renumbering byParts = renumberSideBySide(parts, {}, rule);
@@ -237,8 +237,14 @@ Exit saveBoard(const std::string& board, const PlacedParts& parts, const CompsCh
             printMessage(std::cerr, *refusal);
             return Exit::Refused;
         }
-        MapSaveOutcome saved =
-            stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace, staged);
+        // The board was read just before; should it be gone since, a
+        // rewrite in place still names it. (A copy's errors about BOARD.pcb
+        // must not get the board's name.)
+        auto stage = [&] {
+            return stageWithMap(board, map, options.copy ? SaveMode::Copy : SaveMode::Replace,
+                                staged);
+        };
+        MapSaveOutcome saved = options.copy ? stage() : readingFile(board, stage);
         if (!saved.markerFound) {
             printMessage(std::cerr, kNotPcadAscii);
             return Exit::Refused;
@@ -287,7 +293,7 @@ Exit runRenumber(const std::vector<std::string>& files, const Options& options) 
         } catch (...) {
             loadError = std::current_exception();
         }
-        parts = placed.get();
+        parts = readingFile(board, [&] { return placed.get(); });
         if (loadError)
             std::rethrow_exception(loadError);
         if (refused) {

@@ -26,20 +26,22 @@ constexpr bool kLeaveMemory = true;
 // The entries of the tsv listing, made the same way, each list between its
 // head and its tail.
 Exit runJsonScan(const std::string& file) {
-    ScanOutcome outcome = scanFileInOrder(
-        file, 2, appendJsonEntry, [](std::string_view bytes) { writeResults(bytes); },
-        [&](std::string& out, ListKind kind, bool head) {
-            if (head) {
-                if (kind == kAllLists.front())
-                    appendJsonHead(out, file);
-                appendJsonListHead(out, kind, kind == kAllLists.front());
-            } else {
-                appendJsonListTail(out);
-                if (kind == kAllLists.back())
-                    appendJsonTail(out);
-            }
-        },
-        kLeaveMemory);
+    ScanOutcome outcome = readingFile(file, [&] {
+        return scanFileInOrder(
+            file, 2, appendJsonEntry, [](std::string_view bytes) { writeResults(bytes); },
+            [&](std::string& out, ListKind kind, bool head) {
+                if (head) {
+                    if (kind == kAllLists.front())
+                        appendJsonHead(out, file);
+                    appendJsonListHead(out, kind, kind == kAllLists.front());
+                } else {
+                    appendJsonListTail(out);
+                    if (kind == kAllLists.back())
+                        appendJsonTail(out);
+                }
+            },
+            kLeaveMemory);
+    });
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;
@@ -58,26 +60,28 @@ Exit runScan(const std::string& file, const Options& options) {
         return Exit::Usage;
     }
     // Old name ascending, as the window shows the lists right after start.
-    ScanOutcome outcome = scanFileInOrder(
-        file, 2,
-        [](std::string& out, ListKind kind, std::string_view name, int line) {
-            // One growth of the text per entry, not one per field: this runs
-            // for every name of the board.
-            const std::string_view id = listId(kind);
-            char digits[16];
-            auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-            const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-            const std::size_t at = out.size();
-            out.resize(at + id.size() + number.size() + name.size() + 3);
-            char* p = out.data() + at;
-            p = std::copy(id.begin(), id.end(), p);
-            *p++ = '\t';
-            p = std::copy(number.begin(), number.end(), p);
-            *p++ = '\t';
-            p = std::copy(name.begin(), name.end(), p);
-            *p = '\n';
-        },
-        [](std::string_view bytes) { writeResults(bytes); }, {}, kLeaveMemory);
+    ScanOutcome outcome = readingFile(file, [&] {
+        return scanFileInOrder(
+            file, 2,
+            [](std::string& out, ListKind kind, std::string_view name, int line) {
+                // One growth of the text per entry, not one per field: this runs
+                // for every name of the board.
+                const std::string_view id = listId(kind);
+                char digits[16];
+                auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+                const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+                const std::size_t at = out.size();
+                out.resize(at + id.size() + number.size() + name.size() + 3);
+                char* p = out.data() + at;
+                p = std::copy(id.begin(), id.end(), p);
+                *p++ = '\t';
+                p = std::copy(number.begin(), number.end(), p);
+                *p++ = '\t';
+                p = std::copy(name.begin(), name.end(), p);
+                *p = '\n';
+            },
+            [](std::string_view bytes) { writeResults(bytes); }, {}, kLeaveMemory);
+    });
     if (!outcome.markerFound) {
         printMessage(std::cerr, kNotPcadAscii);
         return Exit::Refused;

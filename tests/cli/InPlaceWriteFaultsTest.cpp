@@ -274,7 +274,7 @@ TEST_P(InPlaceWriteFaults, InputThatIsAFolderOrGone) {
     auto r = test::runCli(run.args);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, c.library ? "Can't open file \"" + run.file + "\": File not found.\n"
-                               : "File not found.\n");
+                               : "File not found: \"" + run.file + "\"\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(sfs::exists(run.file + ".pcb"));
 

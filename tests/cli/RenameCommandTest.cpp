@@ -192,7 +192,9 @@ TEST(CliRename, UsageAndInputErrors) {
     } cases[] = {
         {{"rename", dir.file("b.pcb")}, 1, "option --map is required\n"},
         {{"rename", "--map", map}, 1, "expected one FILE or more\n"},
-        {{"rename", dir.file("gone.pcb"), "--map", map}, 3, "File not found.\n"},
+        {{"rename", dir.file("gone.pcb"), "--map", map},
+         3,
+         "File not found: \"" + dir.file("gone.pcb") + "\"\n"},
         {{"rename", notPcad, "--map", dir.file("gone.txt")},
          3,
          "Cannot read map file " + dir.file("gone.txt") + ": File not found.\n"},

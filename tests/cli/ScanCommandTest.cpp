@@ -37,7 +37,9 @@ TEST(CliScan, ExitCodesAndMessages) {
         int exit;
         std::string err;
     } cases[] = {
-        {{"scan", dir.file("missing.pcb")}, 3, "File not found.\n"},
+        {{"scan", dir.file("missing.pcb")},
+         3,
+         "File not found: \"" + dir.file("missing.pcb") + "\"\n"},
         {{"scan", dir.write("t.txt", "hello\r\n")}, 2, "It's not PCad ASCII file\n"},
         {{"scan"}, 1, "expected exactly one FILE\n"},
         {{"frobnicate"}, 1, ""},
