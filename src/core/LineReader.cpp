@@ -81,6 +81,7 @@ ByteMarks markRest(const char* p, std::size_t n, std::size_t whole, Carry carry,
         std::size_t len = std::min<std::size_t>(64, n - w * 64);
         for (std::size_t i = 0; i < len; ++i) {
             char b = p[w * 64 + i];
+            marks.anyCtrlZ = marks.anyCtrlZ || b == kCtrlZ;
             cr |= std::uint64_t(b == '\r') << i;
             lf |= std::uint64_t(b == '\n') << i;
             q |= std::uint64_t(b == '"') << i;
@@ -102,6 +103,8 @@ ByteMarks markBytesSse2(const char* p, std::size_t n, char before, const MarkWor
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i quotes = _mm_set1_epi8('"');
     const __m128i blanks = _mm_set1_epi8(' ');
+    const __m128i ctrlZs = _mm_set1_epi8(kCtrlZ);
+    __m128i anyCtrlZ = _mm_setzero_si128();
     auto bits = [](__m128i match) {
         return std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(match)));
     };
@@ -117,9 +120,11 @@ ByteMarks markBytesSse2(const char* p, std::size_t n, char before, const MarkWor
             lf |= bits(_mm_cmpeq_epi8(v, lfs)) << (16 * part);
             q |= bits(_mm_cmpeq_epi8(v, quotes)) << (16 * part);
             blank |= bits(_mm_cmpeq_epi8(v, blanks)) << (16 * part);
+            anyCtrlZ = _mm_or_si128(anyCtrlZ, _mm_cmpeq_epi8(v, ctrlZs));
         }
         markWord(cr, lf, q, blank, ~std::uint64_t(0), carry, marks, out, w);
     }
+    marks.anyCtrlZ = _mm_movemask_epi8(anyCtrlZ) != 0;
     return markRest(p, n, whole, carry, marks, out);
 }
 #endif
@@ -132,12 +137,16 @@ __attribute__((target("avx2"))) ByteMarks markBytesAvx2(const char* p, std::size
     const __m256i lfs = _mm256_set1_epi8('\n');
     const __m256i quotes = _mm256_set1_epi8('"');
     const __m256i blanks = _mm256_set1_epi8(' ');
+    const __m256i ctrlZs = _mm256_set1_epi8(kCtrlZ);
+    __m256i anyCtrlZ = _mm256_setzero_si256();
     Carry carry = carryOf(before);
     ByteMarks marks;
     const std::size_t whole = n / 64;
     for (std::size_t w = 0; w < whole; ++w) {
         const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + w * 64));
         const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + w * 64 + 32));
+        anyCtrlZ = _mm256_or_si256(anyCtrlZ, _mm256_or_si256(_mm256_cmpeq_epi8(lo, ctrlZs),
+                                                             _mm256_cmpeq_epi8(hi, ctrlZs)));
 #define LORVANE_BITS(c)                                                                          \
     (std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, c)))) | \
      std::uint64_t(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, c))))   \
@@ -146,6 +155,7 @@ __attribute__((target("avx2"))) ByteMarks markBytesAvx2(const char* p, std::size
                  ~std::uint64_t(0), carry, marks, out, w);
 #undef LORVANE_BITS
     }
+    marks.anyCtrlZ = !_mm256_testz_si256(anyCtrlZ, anyCtrlZ);
     return markRest(p, n, whole, carry, marks, out);
 }
 
@@ -410,7 +420,9 @@ void LineReader::index() {
     m_crLfOnly = marks.crLfOnly;
     m_noCr = !marks.anyCr;
     m_lastByte = n > 0 ? m_base[n - 1] : 0;
-    const void* z = std::memchr(m_base, kCtrlZ, n);
+    // Where the Ctrl+Z is, in the rare block that has one: the marking
+    // looked at every byte already.
+    const void* z = marks.anyCtrlZ ? std::memchr(m_base, kCtrlZ, n) : nullptr;
     m_ctrlZ = z ? static_cast<const char*>(z) : m_end;
 }
 

@@ -218,14 +218,15 @@ struct MarkWords {
 struct ByteMarks {
     bool crLfOnly = true;  // every CR is followed by an LF and every LF follows a CR
     bool anyCr = false;
+    bool anyCtrlZ = false;
 };
 // Marks the n bytes at p: the first byte of every line end (every CR, and
 // every LF that does not come right after a CR), every double quote, and
 // every double quote right after a blank; every other bit of the words
-// that cover the n bytes is cleared. `before` is the byte before p (0 for
-// none); a CR as the last byte counts as followed by an LF. markBytes uses
-// the fastest of the forms this processor runs; every form gives what the
-// portable one gives.
+// that cover the n bytes is cleared; and tells whether a Ctrl+Z is among
+// them. `before` is the byte before p (0 for none); a CR as the last byte
+// counts as followed by an LF. markBytes uses the fastest of the forms this
+// processor runs; every form gives what the portable one gives.
 ByteMarks markBytes(const char* p, std::size_t n, char before, const MarkWords& out);
 ByteMarks markBytesPortable(const char* p, std::size_t n, char before, const MarkWords& out);
 using MarkBytes = ByteMarks (*)(const char*, std::size_t, char, const MarkWords&);

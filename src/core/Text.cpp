@@ -89,29 +89,41 @@ KeywordSet::KeywordSet(std::vector<std::string_view> keywords) : m_keywords(std:
     return &m_groups[static_cast<std::size_t>(m_slotGroup[slot])];
 }
 
-int KeywordSet::keywordEndingAt(const char* begin, std::size_t at, int limit) const {
+// The tail and the blank and quote after it matched already: what is left
+// to compare is the keyword's head, a few bytes compared in place rather
+// than by a call.
+[[gnu::always_inline]] inline int KeywordSet::keywordInGroup(const Group& g, const char* begin,
+                                                             std::size_t at, int limit) const {
     const std::size_t quoteEnd = at + 1;  // just past the quote
-    auto endsHere = [&](int i) {
+    for (int i : g.keywords) {
+        if (i >= limit)
+            break;
         std::string_view k = m_keywords[static_cast<std::size_t>(i)];
-        return k.size() <= quoteEnd &&
-               std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0;
-    };
+        if (k.size() > quoteEnd)
+            continue;
+        const char* head = begin + quoteEnd - k.size();
+        std::size_t j = 0;
+        while (j < k.size() - kTailBytes && head[j] == k[j])
+            ++j;
+        if (j == k.size() - kTailBytes)
+            return i;
+    }
+    return -1;
+}
+
+int KeywordSet::keywordEndingAt(const char* begin, std::size_t at, int limit) const {
     if (!m_fast) {
+        const std::size_t quoteEnd = at + 1;
         for (int i = 0; i < limit; ++i) {
-            if (endsHere(i))
+            std::string_view k = m_keywords[static_cast<std::size_t>(i)];
+            if (k.size() <= quoteEnd &&
+                std::memcmp(begin + quoteEnd - k.size(), k.data(), k.size()) == 0)
                 return i;
         }
         return -1;
     }
-    if (const Group* g = groupEndingAt(begin, at)) {
-        for (int i : g->keywords) {
-            if (i >= limit)
-                break;
-            if (endsHere(i))
-                return i;
-        }
-    }
-    return -1;
+    const Group* g = groupEndingAt(begin, at);
+    return g ? keywordInGroup(*g, begin, at, limit) : -1;
 }
 
 KeywordSet::Match KeywordSet::find(std::string_view line, const QuoteCursor& quotes) const {
@@ -138,8 +150,9 @@ KeywordSet::Match KeywordSet::findAfter(std::string_view line, const QuoteCursor
     auto next = [&](std::size_t at) {
         return m_fast ? quotes.nextAfterBlank(at) : quotes.next(at);
     };
-    for (std::size_t at = next(from); limit > 0 && at != std::string_view::npos;
-         at = next(at + 1)) {
+    // The first keyword in order has none before it to look for.
+    for (std::size_t at = limit > 0 ? next(from) : std::string_view::npos;
+         limit > 0 && at != std::string_view::npos; at = next(at + 1)) {
         const int i = keywordEndingAt(line.data(), at, limit);
         if (i < 0)
             continue;
@@ -168,8 +181,8 @@ std::size_t KeywordSet::nextEnd(std::string_view text, const QuoteCursor& quotes
     }
     // Most quotes end no keyword, which one probe of the tails tells.
     return quotes.findAfterBlank(from, [&](std::size_t at) {
-        return groupEndingAt(text.data(), at) &&
-               (index = keywordEndingAt(text.data(), at, all)) >= 0;
+        const Group* g = groupEndingAt(text.data(), at);
+        return g && (index = keywordInGroup(*g, text.data(), at, all)) >= 0;
     });
 }
 

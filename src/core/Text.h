@@ -138,7 +138,9 @@ class KeywordSet {
                         int& index) const;
     // find() on a line of whose quotes none before `at` ends a keyword and
     // the one at `at` ends keyword `index` (as nextEnd tells): the search
-    // goes on after it, for keywords before it in order only.
+    // goes on after it, for keywords before it in order only. Nothing
+    // before `at` is looked at, so `line` may also be a text of many lines
+    // that ends where the line does.
     Match findFrom(std::string_view line, const QuoteCursor& quotes, std::size_t at,
                    int index) const;
     std::string_view keyword(int index) const {
@@ -150,6 +152,9 @@ class KeywordSet {
     // The keyword of lowest order below `limit` that ends with the quote at
     // `at` of the text at `begin`, or -1.
     int keywordEndingAt(const char* begin, std::size_t at, int limit) const;
+    struct Group;
+    // The same among the keywords of the group whose tail ends there.
+    int keywordInGroup(const Group& g, const char* begin, std::size_t at, int limit) const;
     Match matchAt(std::size_t at, int index) const;
     // The best of `best` and the keywords below `limit` that end at the
     // quotes at or after `from`.
@@ -160,6 +165,7 @@ class KeywordSet {
     // Every keyword ends in a blank and a quote after at least four other
     // bytes; those four bytes, read as one number, pick the few keywords a
     // quote can end. Each group lists its keywords in order.
+    static constexpr std::size_t kTailBytes = 6;  // the tail, the blank and the quote
     struct Group {
         std::uint32_t tail;
         std::vector<int> keywords;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/Error.h"
@@ -93,17 +94,20 @@ ScanOutcome scanLines(LineReader& reader, bool checkMarker, Found found) {
         int index;
         for (std::size_t at = keywords.nextEnd(text, quotes, 0, index);
              at != std::string_view::npos;) {
-            const std::size_t start = run.lineStart(at), end = run.lineEnd(at);
-            lines += run.lineEndsIn(counted, start);
-            counted = start;
-            const std::string_view line = text.substr(start, end - start);
-            const QuoteCursor lineQuotes = run.quotes(start, end);
-            // No keyword ends on this line before `at`: the search in the
-            // line starts from the one found there.
+            const std::size_t end = run.lineEnd(at);
+            lines += run.lineEndsIn(counted, at);
+            counted = at;
+            // The run up to the end of the keyword's line stands for the
+            // line, so that positions need no moving and the line's start
+            // need not be looked for: no keyword spans a line end, and none
+            // ends on this line before `at`, so the search in the line
+            // starts from the one found there.
+            const std::string_view line = text.substr(0, end);
+            const QuoteCursor lineQuotes = run.quotes(0, end);
             ListKind list;
             std::string_view name;
-            if (declarationOf(keywords.findFrom(line, lineQuotes, at - start, index), line,
-                              lineQuotes, list, name))
+            if (declarationOf(keywords.findFrom(line, lineQuotes, at, index), line, lineQuotes,
+                              list, name))
                 found(list, name, lines + 1);
             at = keywords.nextEnd(text, quotes, end, index);
         }
@@ -241,36 +245,35 @@ bool before(const Findings::Part& pa, std::size_t ka, const Findings::Name& a,
 // only held while the part is sorted: most names are told apart by them
 // without a look at the names.
 void sortPart(Findings::Part& part, const std::array<int, kListCount>& keys) {
-    struct Sorted {
-        std::uint64_t prefix;  // reversed for a descending key
-        std::uint32_t index;
-    };
     std::string names;
     names.reserve(part.names.size());
-    std::vector<Sorted> order;
+    std::size_t most = 0;
+    for (const auto& list : part.lists)
+        most = std::max(most, list.size());
+    // Room for the keys of the longest list and as much again to sort them
+    // in, left as it comes: a vector would first clear what the keys overwrite.
+    const std::unique_ptr<PrefixItem[]> room(new PrefixItem[2 * most]);
     std::vector<Findings::Name> sorted;
     for (std::size_t l = 0; l < kAllLists.size(); ++l) {
         auto& list = part.lists[l];
         const int key = keys[l];
-        order.resize(list.size());
+        const std::span<PrefixItem> order(room.get(), list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::uint64_t p = key == 0 ? 0 : prefixKey(part.name(list[i]));
             order[i] = {key < 0 ? ~p : p, static_cast<std::uint32_t>(i)};
         }
+        std::span<const PrefixItem> inOrder = order;
         // The names were found in file order: equal ones keep it.
         if (key != 0) {
-            std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
-                if (a.prefix != b.prefix)
-                    return a.prefix < b.prefix;
-                int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
-                if (r != 0)
-                    return (r < 0) == (key > 0);
-                return a.index < b.index;
+            const std::span<PrefixItem> scratch(room.get() + most, list.size());
+            inOrder = sortByPrefix(order, scratch, [&](const PrefixItem& a, const PrefixItem& b) {
+                const int r = compareNames(part.name(list[a.index]), part.name(list[b.index]));
+                return r != 0 && (r < 0) == (key > 0);
             });
         }
         sorted.clear();
         sorted.reserve(list.size());
-        for (const Sorted& o : order) {
+        for (const PrefixItem& o : inOrder) {
             const Findings::Name& n = list[o.index];
             sorted.push_back({static_cast<std::uint32_t>(names.size()), n.length, n.line});
             names.append(part.name(n));

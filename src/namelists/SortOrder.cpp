@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,23 +16,36 @@ namespace lorvane {
 
 namespace {
 
-// Up to eight bytes at p as one number, the first byte highest, zero
-// padded: numbers compare as the bytes do.
-std::uint64_t bigEndianWord(const char* p, std::size_t n) {
-    std::uint64_t word = 0;
-    if (n > 0)  // an empty name may point nowhere
-        std::memcpy(&word, p, n);
+std::uint32_t bigEndian32(const char* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
     if constexpr (std::endian::native == std::endian::little) {
 #if defined(__GNUC__) || defined(__clang__)
-        word = __builtin_bswap64(word);
+        word = __builtin_bswap32(word);
 #else
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i, word >>= 8)
-            swapped = (swapped << 8) | (word & 0xFF);
-        word = swapped;
+        word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
 #endif
     }
     return word;
+}
+
+// Up to eight bytes at p as one number, the first byte highest, zero
+// padded: numbers compare as the bytes do. Read by whole words, which may
+// overlap: a copy of n bytes into a word in memory stalled the load of the
+// word until the byte stores were done.
+std::uint64_t bigEndianWord(const char* p, std::size_t n) {
+    if (n >= 8)
+        return (std::uint64_t(bigEndian32(p)) << 32) | bigEndian32(p + 4);
+    if (n >= 4) {
+        const std::uint64_t last = bigEndian32(p + n - 4);
+        return (std::uint64_t(bigEndian32(p)) << 32) | (last << (64 - 8 * n));
+    }
+    if (n == 0)  // an empty name may point nowhere
+        return 0;
+    auto byte = [&](std::size_t i) {
+        return std::uint64_t(static_cast<unsigned char>(p[i])) << (56 - 8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
 // a to z folded to upper case in each byte of the word, and nothing else:
@@ -85,6 +99,45 @@ std::uint64_t prefixKey(std::string_view name) {
     return foldWord(bigEndianWord(name.data(), std::min<std::size_t>(8, name.size())));
 }
 
+std::span<PrefixItem> sortByPrefix(std::span<PrefixItem> items, std::span<PrefixItem> scratch) {
+    const std::size_t n = items.size();
+    // A short list costs less to sort by comparisons than to count out
+    // over the buckets of each digit; the index keeps equal prefixes in order.
+    constexpr std::size_t kFewItems = 256;
+    if (n < kFewItems) {
+        std::sort(items.begin(), items.end(), [](const PrefixItem& a, const PrefixItem& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : a.index < b.index;
+        });
+        return items;
+    }
+    // A radix sort, stable, eleven bits at a time from the lowest: its steps
+    // depend on no comparison, where a comparison sort of keys this alike
+    // mispredicts about every other branch. Six digits of eleven bits took
+    // less time than eight of a byte, and than four of sixteen, whose
+    // buckets outnumber the names of a part.
+    constexpr std::size_t kBits = 11;
+    constexpr std::size_t kDigits = (64 + kBits - 1) / kBits;
+    constexpr std::uint64_t kMask = (1u << kBits) - 1;
+    std::array<std::array<std::uint32_t, kMask + 1>, kDigits> counts{};
+    for (const PrefixItem& item : items) {
+        for (std::size_t d = 0; d < kDigits; ++d)
+            ++counts[d][(item.prefix >> (kBits * d)) & kMask];
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) {
+        auto& c = counts[d];
+        // A digit that all keys share leaves the order as it is.
+        if (c[(items[0].prefix >> (kBits * d)) & kMask] == n)
+            continue;
+        std::uint32_t sum = 0;
+        for (auto& v : c)
+            sum += std::exchange(v, sum);
+        for (const PrefixItem& item : items)
+            scratch[c[(item.prefix >> (kBits * d)) & kMask]++] = item;
+        std::swap(items, scratch);
+    }
+    return items;
+}
+
 void sortList(NameList& list, std::size_t* follow) {
     int key = list.tag;
     if (key == 0 || list.size() < 2)
@@ -93,49 +146,22 @@ void sortList(NameList& list, std::size_t* follow) {
     bool descending = key < 0;
     auto& entries = list.entries();
     std::size_t n = entries.size();
-    struct Item {
-        std::uint64_t prefix;
-        std::uint32_t index;
-    };
-    std::vector<Item, BigAllocator<Item>> items(n), scratch(n);
+    std::vector<PrefixItem, BigAllocator<PrefixItem>> items(n), scratch(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::uint64_t p = prefixKey(byNew ? entries[i].newName : entries[i].oldName);
         items[i] = {descending ? ~p : p, static_cast<std::uint32_t>(i)};
     }
-    // A stable radix sort on the prefixes: equal names keep their order.
-    std::array<std::array<std::size_t, 256>, 8> counts{};
-    for (const Item& item : items) {
-        for (std::size_t b = 0; b < 8; ++b)
-            ++counts[b][(item.prefix >> (8 * b)) & 0xFF];
-    }
-    for (std::size_t b = 0; b < 8; ++b) {
-        auto& c = counts[b];
-        if (std::any_of(c.begin(), c.end(), [n](std::size_t v) { return v == n; }))
-            continue;
-        std::size_t sum = 0;
-        for (auto& v : c)
-            sum += std::exchange(v, sum);
-        for (const Item& item : items)
-            scratch[c[(item.prefix >> (8 * b)) & 0xFF]++] = item;
-        items.swap(scratch);
-    }
-    std::vector<Item, BigAllocator<Item>>().swap(scratch);
     // Names that share their first eight bytes are put in order by the whole name.
-    auto fullLess = [&](const Item& a, const Item& b) {
+    auto fullLess = [&](const PrefixItem& a, const PrefixItem& b) {
         const Entry& x = entries[a.index];
         const Entry& y = entries[b.index];
         int r = byNew ? compareNames(x.newName, y.newName) : compareNames(x.oldName, y.oldName);
         return descending ? r > 0 : r < 0;
     };
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        while (j < n && items[j].prefix == items[i].prefix)
-            ++j;
-        if (j - i > 1)
-            std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(i),
-                             items.begin() + static_cast<std::ptrdiff_t>(j), fullLess);
-        i = j;
-    }
+    if (sortByPrefix(items, scratch, fullLess).data() == scratch.data())
+        items.swap(scratch);
+    std::vector<PrefixItem, BigAllocator<PrefixItem>>().swap(scratch);
+    const auto& order = items;
     // Gather the entries in their new order. The reads go all over the list;
     // fetching a few rows ahead keeps several of them in flight at once.
     const std::size_t followed = follow ? *follow : n;
@@ -145,11 +171,11 @@ void sortList(NameList& list, std::size_t* follow) {
     for (std::size_t i = 0; i < n; ++i) {
 #if defined(__GNUC__)
         if (i + kAhead < n)
-            __builtin_prefetch(&entries[items[i + kAhead].index]);
+            __builtin_prefetch(&entries[order[i + kAhead].index]);
 #endif
-        if (items[i].index == followed)
+        if (order[i].index == followed)
             *follow = i;
-        sorted.push_back(std::move(entries[items[i].index]));
+        sorted.push_back(std::move(entries[order[i].index]));
     }
     entries = std::move(sorted);
 }

@@ -241,7 +241,10 @@ TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
     // Line ends are marked at their first byte: a CR, or an LF no CR comes
     // right before. The block is told how its line ends look as a whole.
     std::mt19937 rng(11);
-    for (const char* alphabet : {"\r\" x\n", "\r\n", "x\n\" ", "\r\nx"}) {
+    // The last alphabet puts a Ctrl+Z into some of the stretches only.
+    for (const char* alphabet :
+         {"\r\" x\n", "\r\n", "x\n\" ", "\r\nx",
+          "\x1a\" x\r\nxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}) {
         const std::size_t letters = std::strlen(alphabet);
         std::string bytes(4096 + 63, ' ');
         for (char& c : bytes)
@@ -262,7 +265,7 @@ TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
                     const char* p = bytes.data() + offset;
                     detail::ByteMarks m = detail::markBytesPortable(
                         p, n, before, {ends.data(), quote.data(), blank.data()});
-                    bool crLfOnly = true, anyCr = false;
+                    bool crLfOnly = true, anyCr = false, anyCtrlZ = false;
                     for (std::size_t i = 0; i < n; ++i) {
                         const char b = p[i];
                         const char prior = i == 0 ? before : p[i - 1];
@@ -273,11 +276,13 @@ TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
                         ASSERT_EQ(bit(quote), b == '"') << i;
                         ASSERT_EQ(bit(blank), b == '"' && prior == ' ') << i;
                         anyCr = anyCr || b == '\r';
+                        anyCtrlZ = anyCtrlZ || b == 26;
                         if ((b == '\n') != (prior == '\r'))
                             crLfOnly = false;
                     }
                     EXPECT_EQ(m.crLfOnly, crLfOnly);
                     EXPECT_EQ(m.anyCr, anyCr);
+                    EXPECT_EQ(m.anyCtrlZ, anyCtrlZ);
                     if (n % 64 == 0) {
                         EXPECT_EQ(ends.back(), ~0ull) << "a word past the bytes was written";
                     }
@@ -291,6 +296,7 @@ TEST(LineReader, VectorMarksAgreeWithThePortableOnes) {
                         EXPECT_EQ(blank2, blank);
                         EXPECT_EQ(m2.crLfOnly, m.crLfOnly);
                         EXPECT_EQ(m2.anyCr, m.anyCr);
+                        EXPECT_EQ(m2.anyCtrlZ, m.anyCtrlZ);
                     }
                 }
             }

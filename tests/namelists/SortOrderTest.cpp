@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace lorvane {
 namespace {
 
@@ -49,6 +51,17 @@ TEST(SortOrder, PrefixKeysOrderAsTheNamesDo) {
     EXPECT_LT(prefixKey("AB"), prefixKey("ABC"));
     EXPECT_EQ(prefixKey("a"), prefixKey("A"));
     EXPECT_LT(prefixKey(""), prefixKey("\x01"));
+}
+
+// Every length a name may have below the key's: its key is that of the name
+// padded with NUL bytes to the key's whole length.
+TEST(SortOrder, AShortNameHasTheKeyOfItsPaddedForm) {
+    const std::string name = "a\xC0z9_Bq\x01x";
+    for (std::size_t n = 0; n <= 8; ++n) {
+        std::string padded = name.substr(0, n);
+        padded.resize(9, '\0');
+        EXPECT_EQ(prefixKey(std::string_view(name).substr(0, n)), prefixKey(padded)) << n;
+    }
 }
 
 TEST(SortOrder, ColumnClicksMoveTheMarkAndToggleTheDirection) {
@@ -132,9 +145,18 @@ TEST(SortOrder, AgreesWithTheComparisonOnAWideMix) {
                                      "\xFF",
                                      "Z_",
                                      "ZA"};
-    for (int key : {1, -1, 2, -2}) {
+    // Lists short enough to be sorted by comparisons and long enough to be
+    // sorted by digits.
+    for (auto [key, size] : {std::pair{1, 200},
+                             {-1, 200},
+                             {2, 200},
+                             {-2, 200},
+                             {1, 3000},
+                             {-1, 3000},
+                             {2, 3000},
+                             {-2, 3000}}) {
         NameList l(ListKind::Nets);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < size; ++i) {
             l.append(pool[(i * 7) % pool.size()], i);
             l[l.size() - 1].newName = pool[(i * 11) % pool.size()];
         }
