@@ -95,19 +95,34 @@ NameWriter& threadNameWriter() {
     return *mine;
 }
 
-// True when the name's text, decoded from the code page, gives its bytes
-// back once encoded through the code page again by any reader: when no
-// byte decodes to a control character (C0, DEL, C1). Bytes the code page
-// leaves undefined decode to the C1 control of their value, and the text of
-// a C0 or C1 control is not one a reader can be trusted to keep or to map
-// back (many drop it, or take it for the undefined byte's "?").
-bool roundTrips(const Codepage& page, std::string_view name) {
+// What the name's characters, decoded from the code page, ask of its JSON.
+struct NameTraits {
+    // The serializer would change none of its text: no '"', '\\' or C0
+    // control, the only characters it escapes when not asked for ASCII; and
+    // the text is valid UTF-8, as every code page's table holds Unicode
+    // scalar values only. Such a text is copied between quotes as it stands:
+    // nearly every name of a board is, and the serializer's walk through it
+    // byte by byte took most of the listing's time.
+    bool plain = true;
+    // The text gives the name's bytes back once encoded through the code
+    // page again by any reader: no character is a control (C0, DEL, C1).
+    // Bytes the code page leaves undefined decode to the C1 control of
+    // their value, and the text of a C0 or C1 control is not one a reader
+    // can be trusted to keep or to map back (many drop it, or take it for
+    // the undefined byte's "?").
+    bool roundTrips = true;
+};
+
+NameTraits nameTraits(const Codepage& page, std::string_view name) {
+    NameTraits traits;
     for (char byte : name) {
         const char32_t ch = page.toUnicode(static_cast<unsigned char>(byte));
+        if (ch < 0x20 || ch == '"' || ch == '\\')
+            traits.plain = false;
         if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
-            return false;
+            traits.roundTrips = false;
     }
-    return true;
+    return traits;
 }
 
 }  // namespace
@@ -136,8 +151,15 @@ void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
     out.append(digits, end);
     out += ",\"name\":";
-    threadNameWriter().appendName(out, page, name);
-    if (!roundTrips(page, name)) {
+    const NameTraits traits = nameTraits(page, name);
+    if (traits.plain) {
+        out += '"';
+        page.appendUtf8(name, out);
+        out += '"';
+    } else {
+        threadNameWriter().appendName(out, page, name);
+    }
+    if (!traits.roundTrips) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
     }
