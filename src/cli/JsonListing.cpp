@@ -111,6 +111,8 @@ struct NameTraits {
     // can be trusted to keep or to map back (many drop it, or take it for
     // the undefined byte's "?").
     bool roundTrips = true;
+    // Every character is ASCII: the text is the name's bytes themselves.
+    bool ascii = true;
 };
 
 NameTraits nameTraits(const Codepage& page, std::string_view name) {
@@ -121,6 +123,8 @@ NameTraits nameTraits(const Codepage& page, std::string_view name) {
             traits.plain = false;
         if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
             traits.roundTrips = false;
+        if (ch >= 0x80)
+            traits.ascii = false;
     }
     return traits;
 }
@@ -144,14 +148,35 @@ void appendJsonListHead(std::string& out, ListKind list, bool first) {
 
 void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line) {
     const Codepage& page = activeCodepage();
-    if (out.empty() || out.back() != '[')
-        out += ',';
-    out += entryOpenings()[listIndex(list)];
+    const bool comma = out.empty() || out.back() != '[';
+    const std::string_view opening = entryOpenings()[listIndex(list)];
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-    out.append(digits, end);
-    out += ",\"name\":";
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    static constexpr std::string_view kName = ",\"name\":";
     const NameTraits traits = nameTraits(page, name);
+    if (traits.plain && traits.ascii && traits.roundTrips) {
+        // Most entries of a board: their text is their bytes, made with one
+        // growth of the listing instead of one per field.
+        const std::size_t at = out.size();
+        out.resize(at + comma + opening.size() + number.size() + kName.size() + name.size() + 3);
+        char* p = out.data() + at;
+        if (comma)
+            *p++ = ',';
+        p = std::copy(opening.begin(), opening.end(), p);
+        p = std::copy(number.begin(), number.end(), p);
+        p = std::copy(kName.begin(), kName.end(), p);
+        *p++ = '"';
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = '"';
+        *p = '}';
+        return;
+    }
+    if (comma)
+        out += ',';
+    out += opening;
+    out += number;
+    out += kName;
     if (traits.plain) {
         out += '"';
         page.appendUtf8(name, out);
