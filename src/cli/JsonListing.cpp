@@ -102,7 +102,7 @@ struct NameTraits {
     // the text is valid UTF-8, as every code page's table holds Unicode
     // scalar values only. Such a text is copied between quotes as it stands:
     // nearly every name of a board is, and the serializer's walk through it
-    // byte by byte took most of the listing's time.
+    // byte by byte was a tenth of the JSON scan's instructions.
     bool plain = true;
     // The text gives the name's bytes back once encoded through the code
     // page again by any reader: no character is a control (C0, DEL, C1).
