@@ -95,19 +95,38 @@ NameWriter& threadNameWriter() {
     return *mine;
 }
 
-// True when the name's text, decoded from the code page, gives its bytes
-// back once encoded through the code page again by any reader: when no
-// byte decodes to a control character (C0, DEL, C1). Bytes the code page
-// leaves undefined decode to the C1 control of their value, and the text of
-// a C0 or C1 control is not one a reader can be trusted to keep or to map
-// back (many drop it, or take it for the undefined byte's "?").
-bool roundTrips(const Codepage& page, std::string_view name) {
+// What the name's characters, decoded from the code page, ask of its JSON.
+struct NameTraits {
+    // The serializer would change none of its text: no '"', '\\' or C0
+    // control, the only characters it escapes when not asked for ASCII; and
+    // the text is valid UTF-8, as every code page's table holds Unicode
+    // scalar values only. Such a text is copied between quotes as it stands:
+    // nearly every name of a board is, and the serializer's walk through it
+    // byte by byte was a tenth of the JSON scan's instructions.
+    bool plain = true;
+    // The text gives the name's bytes back once encoded through the code
+    // page again by any reader: no character is a control (C0, DEL, C1).
+    // Bytes the code page leaves undefined decode to the C1 control of
+    // their value, and the text of a C0 or C1 control is not one a reader
+    // can be trusted to keep or to map back (many drop it, or take it for
+    // the undefined byte's "?").
+    bool roundTrips = true;
+    // Every character is ASCII: the text is the name's bytes themselves.
+    bool ascii = true;
+};
+
+NameTraits nameTraits(const Codepage& page, std::string_view name) {
+    NameTraits traits;
     for (char byte : name) {
         const char32_t ch = page.toUnicode(static_cast<unsigned char>(byte));
+        if (ch < 0x20 || ch == '"' || ch == '\\')
+            traits.plain = false;
         if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F))
-            return false;
+            traits.roundTrips = false;
+        if (ch >= 0x80)
+            traits.ascii = false;
     }
-    return true;
+    return traits;
 }
 
 }  // namespace
@@ -129,15 +148,43 @@ void appendJsonListHead(std::string& out, ListKind list, bool first) {
 
 void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line) {
     const Codepage& page = activeCodepage();
-    if (out.empty() || out.back() != '[')
-        out += ',';
-    out += entryOpenings()[listIndex(list)];
+    const bool comma = out.empty() || out.back() != '[';
+    const std::string_view opening = entryOpenings()[listIndex(list)];
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-    out.append(digits, end);
-    out += ",\"name\":";
-    threadNameWriter().appendName(out, page, name);
-    if (!roundTrips(page, name)) {
+    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    static constexpr std::string_view kName = ",\"name\":";
+    const NameTraits traits = nameTraits(page, name);
+    if (traits.plain && traits.ascii && traits.roundTrips) {
+        // Most entries of a board: their text is their bytes, made with one
+        // growth of the listing instead of one per field.
+        const std::size_t at = out.size();
+        out.resize(at + comma + opening.size() + number.size() + kName.size() + name.size() + 3);
+        char* p = out.data() + at;
+        if (comma)
+            *p++ = ',';
+        p = std::copy(opening.begin(), opening.end(), p);
+        p = std::copy(number.begin(), number.end(), p);
+        p = std::copy(kName.begin(), kName.end(), p);
+        *p++ = '"';
+        p = std::copy(name.begin(), name.end(), p);
+        *p++ = '"';
+        *p = '}';
+        return;
+    }
+    if (comma)
+        out += ',';
+    out += opening;
+    out += number;
+    out += kName;
+    if (traits.plain) {
+        out += '"';
+        page.appendUtf8(name, out);
+        out += '"';
+    } else {
+        threadNameWriter().appendName(out, page, name);
+    }
+    if (!traits.roundTrips) {
         out += ",\"bytes\":";
         out += dumped(base64(name));
     }

@@ -107,6 +107,16 @@ TEST(CliJsonListing, IsTheReferenceListingByteForByte) {
         many += rng() % 4 ? "N" + std::to_string(rng() % 20000) : pool[rng() % std::size(pool)];
         many += "\"\r\n";
     }
+    // Every byte a name can hold (all but the quote and the line ends),
+    // alone and between letters: the names that need no escape take
+    // another road to the listing than the others.
+    std::string everyByte = "ACCEL_ASCII\n";
+    for (int b = 0; b < 256; ++b) {
+        if (b == '"' || b == '\r' || b == '\n')
+            continue;
+        const std::string byte(1, static_cast<char>(b));
+        everyByte += "(net \"" + byte + "\"\n(compInst \"a" + byte + "z\"\n";
+    }
     const struct {
         const char* name;
         std::string text;
@@ -125,6 +135,7 @@ TEST(CliJsonListing, IsTheReferenceListingByteForByte) {
         {"empty lists", "ACCEL_ASCII \"b\"\r\n(pcbDesign \"b\"\r\n(net \"open\r\n"},
         {"marker only", "ACCEL_ASCII"},
         {"many", many},
+        {"every byte", everyByte},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
