@@ -9,14 +9,14 @@ namespace lorvane {
 
 namespace {
 
-// Whether the file still holds the bytes of `content`: what was read ahead
-// of a load may have changed since. A file that cannot be read is read again
-// by the load, whose own failure then says why.
-bool stillHolds(const std::string& path, const std::optional<ContentStamp>& content) {
+// The stamp of the file as it is now, to tell whether it still holds what
+// was read ahead of a load. A file that cannot be read is read again by the
+// load, whose own failure then says why.
+std::optional<ContentStamp> stampNow(const std::string& path) {
     try {
-        return content && stampOf(fs::InputFile(path)) == *content;
+        return stampOf(fs::InputFile(path));
     } catch (const IoError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -24,14 +24,18 @@ bool stillHolds(const std::string& path, const std::optional<ContentStamp>& cont
 
 ScanOutcome LoadedDesign::load(const std::string& path, bool stamp) {
     std::unique_ptr<Ahead> ahead = std::move(m_ahead);
+    bool taken = ahead && ahead->path == path && stamp;
+    for (std::size_t l = 0; taken && l < kAllLists.size(); ++l)
+        taken = ahead->keys[l] == m_lists[kAllLists[l]].tag;
+    // The file is looked at as it is when the load starts, while the read
+    // ahead may still be going on: a change made since it was read shows
+    // in the stamp, whichever of the two ends first.
+    const std::optional<ContentStamp> now = taken ? stampNow(path) : std::nullopt;
     if (ahead)
         ahead->done.wait();
     clear();
     m_path = path;
-    bool taken = ahead && ahead->path == path && stamp;
-    for (std::size_t l = 0; taken && l < kAllLists.size(); ++l)
-        taken = ahead->keys[l] == m_lists[kAllLists[l]].tag;
-    taken = taken && stillHolds(path, ahead->outcome.content);
+    taken = taken && now && ahead->outcome.content == now;
     if (!taken) {
         ScanOutcome outcome = loadFile(path, m_lists, stamp);
         m_content = outcome.content;

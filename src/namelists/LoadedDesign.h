@@ -41,8 +41,8 @@ class LoadedDesign {
     // come while other work goes on (the file given at start, while the
     // window is built). The next load() waits for it and takes its entries
     // when it is a load of the same path, with a stamp, into lists whose
-    // keys are then `keys`, of a file that still holds the bytes read; any
-    // other load reads the file itself.
+    // keys are then `keys`, of a file that still holds the bytes read when
+    // the load starts; any other load reads the file itself.
     void loadAhead(const std::string& path, const std::array<int, kListCount>& keys);
 
     // The file last given to load(); empty before.
