@@ -34,8 +34,8 @@ void forEachInParallel(std::size_t count, unsigned threads,
 // while the later ones are made: output made side by side and written in
 // order, without holding all of it. When use() returns false, no piece
 // after it is used. What `make` or `use` throws ends the run and is thrown
-// on once the threads are done; the pieces made before a failed make() are
-// used first.
+// on once the threads are done; every piece before the first one in order
+// whose make() failed is used first, and that piece's error is thrown.
 void forEachInOrder(std::size_t count, unsigned threads, std::size_t window,
                     const std::function<void(std::size_t i, std::size_t slot)>& make,
                     const std::function<bool(std::size_t i, std::size_t slot)>& use);
