@@ -161,7 +161,6 @@ void sortList(NameList& list, std::size_t* follow) {
     if (sortByPrefix(items, scratch, fullLess).data() == scratch.data())
         items.swap(scratch);
     std::vector<PrefixItem, BigAllocator<PrefixItem>>().swap(scratch);
-    const auto& order = items;
     // Gather the entries in their new order. The reads go all over the list;
     // fetching a few rows ahead keeps several of them in flight at once.
     const std::size_t followed = follow ? *follow : n;
@@ -171,11 +170,11 @@ void sortList(NameList& list, std::size_t* follow) {
     for (std::size_t i = 0; i < n; ++i) {
 #if defined(__GNUC__)
         if (i + kAhead < n)
-            __builtin_prefetch(&entries[order[i + kAhead].index]);
+            __builtin_prefetch(&entries[items[i + kAhead].index]);
 #endif
-        if (order[i].index == followed)
+        if (items[i].index == followed)
             *follow = i;
-        sorted.push_back(std::move(entries[order[i].index]));
+        sorted.push_back(std::move(entries[items[i].index]));
     }
     entries = std::move(sorted);
 }
