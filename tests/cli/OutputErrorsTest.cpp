@@ -104,7 +104,7 @@ class Printers : public ::testing::TestWithParam<Printer> {};
 TEST_P(Printers, AFullDiskOnStdoutExitsThree) {
     const Printer& p = GetParam();
     PrinterRun run(p);
-    test::CliResult r = test::CliProcess(test::cliCommand(), run.args, {}, {"/dev/full"}).finish();
+    test::CliResult r = test::runProgram(test::cliCommand(), run.args, {}, {"/dev/full"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "Cannot write the results: Disk full.\n" + run.report(p));
     if (!p.report.empty()) {
@@ -122,7 +122,7 @@ TEST_P(Printers, AClosedPipeEndsItQuietly) {
     }, old{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, &old);
-    test::CliResult r = test::CliProcess(test::cliCommand(), run.args, {}, {"", true}).finish();
+    test::CliResult r = test::runProgram(test::cliCommand(), run.args, {}, {"", true});
     sigaction(SIGPIPE, &old, nullptr);
     // Windows has no such signal: there the command ends as for any other
     // failure to write its results, only without a word.
@@ -145,7 +145,7 @@ TEST(OutputErrors, AFullFileSystemOnStdoutExitsThree) {
         board += "(net \"NET" + std::to_string(i) + "\"\r\n";
     std::string path = dir.write("board.pcb", board);
     test::CliResult r =
-        test::CliProcess(test::cliCommand(), {"scan", path}, {}, {disk.file("out")}).finish();
+        test::runProgram(test::cliCommand(), {"scan", path}, {}, {disk.file("out")});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "Cannot write the results: Disk full.\n");
 }

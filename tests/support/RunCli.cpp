@@ -5,10 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -25,6 +28,19 @@ Command command(const char* variable, const char* builtIn) {
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
+}
+
+// On a loaded machine wine now and then fails to start a program at all:
+// it prints this on stdout, exits with 1, and the program never ran (see
+// scripts/wine-run, which retries such starts for the test programs but
+// must leave the CLI's own stdout alone). Our CLI never exits with 1
+// without a word on stderr, so where stdout is not ours to read, that is
+// the sign.
+bool wineCouldNotStart(const Command& command, const CliResult& r, bool captured) {
+    const bool underWine = command.front() == "wine" || command.back().ends_with(".exe");
+    if (!underWine || r.exitCode != 1 || !r.err.empty())
+        return false;
+    return !captured || r.out.starts_with("Application could not be started");
 }
 
 }  // namespace
@@ -121,8 +137,16 @@ CliResult runCliFaults(const std::vector<std::string>& args, const std::vector<s
 }
 
 CliResult runProgram(const Command& command, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env) {
-    return CliProcess(command, args, env).finish();
+                     const std::vector<std::string>& env, const Stdout& out) {
+    const bool captured = out.path.empty() && !out.closedPipe;
+    for (int attempt = 1;; ++attempt) {
+        CliResult r = CliProcess(command, args, env, out).finish();
+        if (attempt == 5 || !wineCouldNotStart(command, r, captured))
+            return r;
+        std::cerr << "wine could not start " << command.back() << " (try " << attempt
+                  << "); again\n";
+        std::this_thread::sleep_for(std::chrono::seconds(attempt));
+    }
 }
 
 CliResult runWine(const std::vector<std::string>& args) {

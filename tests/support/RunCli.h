@@ -59,9 +59,10 @@ class CliProcess {
 CliResult runCli(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 CliResult runCliFaults(const std::vector<std::string>& args,
                        const std::vector<std::string>& env = {});
-// The same for another program.
+// The same for another program, its stdout going where `out` says. A
+// start that wine could not make is made again.
 CliResult runProgram(const Command& command, const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {});
+                     const std::vector<std::string>& env = {}, const Stdout& out = {});
 // A Windows program of wine's own, e.g. {"reg", "query", KEY}.
 CliResult runWine(const std::vector<std::string>& args);
 
