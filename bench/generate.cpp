@@ -54,15 +54,25 @@ std::string place(long c) {
     return pt + " (rotation 0.0)" + (c % 5 == 4 ? " (isFlipped True)" : "");
 }
 
+// A count given on the command line: a whole number above 0, or -1.
+long count(const char* text) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    return *text && !*end && v > 0 ? v : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT [COMPONENTS [NETS]]\n", argv[0]);
-        return 1;
+    const bool help =
+        argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    long comps = argc > 2 ? count(argv[2]) : 300000;
+    long nets = argc > 3 ? count(argv[3]) : 250000;
+    // An OUTPUT that starts with "-" is an option mistyped, not a board to write.
+    if (help || argc < 2 || argc > 4 || argv[1][0] == '-' || comps < 0 || nets < 0) {
+        std::fprintf(help ? stdout : stderr, "usage: %s OUTPUT [COMPONENTS [NETS]]\n", argv[0]);
+        return help ? 0 : 1;
     }
-    long comps = argc > 2 ? std::atol(argv[2]) : 300000;
-    long nets = argc > 3 ? std::atol(argv[3]) : 250000;
     const long patterns = 400, pads = 60, vias = 6, texts = 12;
     try {
         TextFileWriter w(argv[1]);
