@@ -21,9 +21,17 @@ QString InstanceChannel::userChannelName() {
     // A pipe name is already the session's own.
     return QStringLiteral("Lorvane-") + qEnvironmentVariable("USERNAME");
 #else
-    // A folder only the user can enter, so no one else can listen in.
+    // A folder only the user can enter, so no one else can listen in. One
+    // channel per display: a board opened on one display (a second seat, a
+    // remote or virtual X server) opens there, not in a window on another
+    // display the user may not even see.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    display.replace(QLatin1Char('/'), QLatin1Char('_'));  // a Wayland socket's own path
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
-           QStringLiteral("/lorvane.channel");
+           QStringLiteral("/lorvane") + (display.isEmpty() ? QString() : "-" + display) +
+           QStringLiteral(".channel");
 #endif
 }
 

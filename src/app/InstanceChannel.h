@@ -15,8 +15,9 @@ namespace lorvane {
 class InstanceChannel : public QObject {
     Q_OBJECT
   public:
-    // The channel's name for this user: a socket in the user's runtime
-    // folder where there is one, a name of the user's session elsewhere.
+    // The channel's name for this user: a socket of the display's own in
+    // the user's runtime folder where there is one, a name of the user's
+    // session elsewhere.
     static QString userChannelName();
 
     // Hands the file's path (made absolute here) to the program listening

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +54,43 @@ TEST(InstanceChannel, OneProgramListensAndALeftOverChannelIsTakenOver) {
     ASSERT_TRUE(given.wait(5000));
     EXPECT_TRUE(handed.get());
     EXPECT_EQ(given.at(0).at(0).toString(), path);
+}
+
+TEST(InstanceChannel, EachDisplayHasAChannelOfItsOwn) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "a pipe name is the session's own";
+#else
+    const QByteArray oldX11 = qgetenv("DISPLAY"), oldWayland = qgetenv("WAYLAND_DISPLAY");
+    auto nameOn = [](const char* x11, const char* wayland) {
+        qputenv("DISPLAY", x11);
+        if (*wayland)
+            qputenv("WAYLAND_DISPLAY", wayland);
+        else
+            qunsetenv("WAYLAND_DISPLAY");
+        return InstanceChannel::userChannelName();
+    };
+    const QString first = nameOn("lorvane-test:1", ""), second = nameOn("lorvane-test:2", "");
+    InstanceChannel running;
+    ASSERT_TRUE(running.listen(first));
+    QSignalSpy given(&running, &InstanceChannel::fileGiven);
+    // A start on another display does not hand its file to this one.
+    EXPECT_FALSE(InstanceChannel::handOver(second, QStringLiteral("/b/a.pcb")));
+    std::future<bool> handed = test::handOverMeanwhile(first, QStringLiteral("/b/a.pcb"));
+    EXPECT_TRUE(given.wait(5000));
+    EXPECT_TRUE(handed.get());
+    EXPECT_EQ(given.count(), 1);
+    // Wayland's display counts where there is one; a display given as a
+    // path makes no folder of it.
+    EXPECT_NE(nameOn("lorvane-test:1", "wayland-7"), first);
+    const QString byPath = nameOn("lorvane-test:1", "/run/lorvane-test/wayland-7");
+    EXPECT_EQ(QFileInfo(byPath).absolutePath(), QFileInfo(first).absolutePath())
+        << byPath.toStdString();
+    qputenv("DISPLAY", oldX11);
+    if (oldWayland.isEmpty())
+        qunsetenv("WAYLAND_DISPLAY");
+    else
+        qputenv("WAYLAND_DISPLAY", oldWayland);
+#endif
 }
 
 }  // namespace
