@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "core/Codepage.h"
 #include "core/Error.h"
@@ -256,8 +258,30 @@ void Teform::loadLines(const QString& path) {
     m_disk.note(path, reader.stamp());
 }
 
+// A character the code page has no byte for would be written as "?": the
+// file is left as it is instead, and the message says which line holds it.
+// The page puts "?" for such a character only, so counting the "?" tells
+// cheaply whether there is one to look for.
+void Teform::checkEveryCharacterHeld(const QString& path, std::string_view text,
+                                     std::string_view bytes) const {
+    if (std::count(text.begin(), text.end(), '?') == std::count(bytes.begin(), bytes.end(), '?'))
+        return;
+    for (int line = 0; line < se1->lines(); ++line) {
+        if (std::optional<char32_t> ch = toCodepageBytes(se1->text(line)).unheld) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
+            throw Error(formatMessage("Cannot save file %s", fromQString(path)) + "\rCode page " +
+                        std::to_string(activeCodepage().id()) + " has no character " + code +
+                        " in line " + std::to_string(line + 1));
+        }
+    }
+}
+
 void Teform::saveLines(const QString& path) {
-    std::string bytes = withLineBreaks(activeCodepage().fromUtf8(se1->utf8Text()), m_lineBreak);
+    const std::string_view text = se1->utf8Text();
+    std::string bytes = activeCodepage().fromUtf8(text);
+    checkEveryCharacterHeld(path, text, bytes);
+    bytes = withLineBreaks(bytes, m_lineBreak);
     writeTextFile(pathFromQString(path), bytes, fromQString(path));
     m_disk.note(path, stampOfBytes(bytes));
 }

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 #include <QUrl>
 
@@ -169,6 +170,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"ControlBytesAndNul", 1252, std::string("x\0y\x1A\x7F\r\n", 7),
                                 std::string("x\0y\x1A\x7F\r\n", 7), 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct TypedCase {
+    const char* name;
+    const char* typed;  // UTF-8
+    std::string saved;  // the file afterwards
+    bool refused;
+};
+
+class EditorTypedCharacter : public ::testing::TestWithParam<TypedCase> {};
+
+// A character typed into the text is saved as its byte in the code page; one
+// the page has no byte for refuses the save instead of writing "?" for it.
+TEST_P(EditorTypedCharacter, IsSavedAsItsByteOrRefusesTheSave) {
+    const TypedCase& c = GetParam();
+    test::CodepageScope cp(1251);
+    EditorHarness h;
+    const std::string original = "abc\r\ndef\r\n";
+    std::string path = h.dir.write("typed.pcb", original);
+    h.prompter.answerOpen(qpath(path));
+    h.editor().Load1->trigger();
+    h.showEditor();
+    QTest::keyClick(h.editor().se1, Qt::Key_Down);
+    for (QChar ch : QString::fromUtf8(c.typed))
+        QTest::sendKeyEvent(QTest::Click, h.editor().se1, Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    QTest::keyClick(h.editor().se1, Qt::Key_F2);
+    EXPECT_EQ(test::readFile(path), c.saved);
+    EXPECT_EQ(h.editor().isTextModified(), c.refused);
+    if (c.refused) {
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0],
+                  errorBox("Cannot save file " + path +
+                           "\rCode page 1251 has no character U+00E9 in line 2."));
+        EXPECT_EQ(h.editor().windowTitle(), "Editor {typed.pcb}");
+    } else {
+        EXPECT_TRUE(h.prompter.messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, EditorTypedCharacter,
+                         ::testing::Values(TypedCase{"QuestionMark", "?", "abc\r\n?def\r\n", false},
+                                           TypedCase{"Cyrillic", "Ж",
+                                                     "abc\r\n\xC6"
+                                                     "def\r\n",
+                                                     false},
+                                           TypedCase{"NotInThePage", "xé", "abc\r\ndef\r\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorWindow, CyrillicIsShownAsText) {
     test::CodepageScope cp(1251);
