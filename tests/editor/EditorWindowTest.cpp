@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QUrl>
+#include <functional>
 
 #include "core/FileSystem.h"
 #include "editor/EditorHarness.h"
@@ -626,6 +627,47 @@ TEST(EditorWindow, TrailingBlanksGoOnlyFromEditedLines) {
     EXPECT_EQ(e.se1->text(1), "keep  \r\n");
     e.saveLines(qpath(path));
     EXPECT_EQ(test::readFile(path), "abc  d\r\nkeep  \r\nx\r\n");
+}
+
+// Once the text is what its file holds again, by undo or by a save, leaving
+// a line edited before trims nothing: the text stays the file's, unmodified.
+TEST(EditorWindow, BackToTheFilesTextNoLineIsTrimmed) {
+    struct Case {
+        const char* name;
+        std::function<void(EditorHarness&)> keys;
+        std::string file;  // afterwards
+    };
+    const Case cases[] = {
+        {"Undo",
+         [](EditorHarness& h) {
+             QTest::keyClicks(h.editor().se1, "z");
+             QTest::keyClick(h.editor().se1, Qt::Key_Z, Qt::ControlModifier);
+         },
+         "keep  \r\nx\r\n"},
+        {"Save",
+         [](EditorHarness& h) {
+             QTest::keyClick(h.editor().se1, Qt::Key_End);
+             QTest::keyClicks(h.editor().se1, "z ");
+             QTest::keyClick(h.editor().se1, Qt::Key_F2);
+         },
+         "keep  z \r\nx\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorHarness h;
+        std::string path = h.dir.write("t.pcb", "keep  \r\nx\r\n");
+        h.prompter.answerOpen(qpath(path));
+        h.editor().Load1->trigger();
+        h.showEditor();
+        c.keys(h);
+        ASSERT_FALSE(h.editor().isTextModified());
+        QTest::keyClick(h.editor().se1, Qt::Key_Down);
+        h.settle();
+        EXPECT_EQ(h.editor().se1->utf8Text(), c.file);
+        EXPECT_EQ(test::readFile(path), c.file);
+        EXPECT_FALSE(h.editor().isTextModified());
+        EXPECT_EQ(h.editor().panelText(1), "");
+    }
 }
 
 TEST(EditorWindow, Bookmarks) {
