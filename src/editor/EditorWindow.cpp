@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "core/Codepage.h"
@@ -40,6 +41,19 @@ QsciScintilla::EolMode eolModeFor(LineBreak style) {
             break;
     }
     return QsciScintilla::EolWindows;
+}
+
+// A file's text holds few of them: memchr steps from one to the next at the
+// speed of memory, where a byte-by-byte count took a noticeable part of the
+// save of a large board.
+std::size_t questionMarks(std::string_view text) {
+    std::size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         p != end &&
+         (p = static_cast<const char*>(std::memchr(p, '?', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -264,7 +278,7 @@ void Teform::loadLines(const QString& path) {
 // cheaply whether there is one to look for.
 void Teform::checkEveryCharacterHeld(const QString& path, std::string_view text,
                                      std::string_view bytes) const {
-    if (std::count(text.begin(), text.end(), '?') == std::count(bytes.begin(), bytes.end(), '?'))
+    if (questionMarks(text) == questionMarks(bytes))
         return;
     for (int line = 0; line < se1->lines(); ++line) {
         if (std::optional<char32_t> ch = toCodepageBytes(se1->text(line)).unheld) {
