@@ -420,12 +420,6 @@ TEST(Finder, WordsAndCase) {
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("ПИТ"));
 }
 
-}  // namespace
-}  // namespace lorvane
-
-namespace lorvane {
-namespace {
-
 struct ColumnCase {
     const char* name;
     bool backward;
