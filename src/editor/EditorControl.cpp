@@ -256,6 +256,14 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent) {
             [this](int position, int type, const char*, int, int, int, int, int, int, int) {
                 noteModification(position, type);
             });
+    // Back at the text of its file, by undo or by a save, no line differs
+    // from the file: leaving a line edited before must not change it again.
+    connect(this, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (!modified) {
+            markerDeleteAll(kEditedMarker);
+            m_editedCount = 0;
+        }
+    });
     // Caret moves the program makes: trim once the notification is over.
     connect(this, &QsciScintilla::cursorPositionChanged, this, &EditorControl::trimLeftLines,
             Qt::QueuedConnection);

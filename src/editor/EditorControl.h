@@ -3,7 +3,8 @@
 // window needs it (fixed-width font, vertical scroll bar only, caret past the
 // end of lines, Alt-drag column selection, bookmarks in the gutter, no F1),
 // with the popup menu, file drops handed to the window, and trailing blanks
-// trimmed on the lines the user edited once the caret has left them.
+// trimmed on the lines the user edited (since the text was last its file's)
+// once the caret has left them.
 
 #include <Qsci/qsciscintilla.h>
 

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "core/Codepage.h"
 #include "core/Error.h"
@@ -38,6 +41,19 @@ QsciScintilla::EolMode eolModeFor(LineBreak style) {
             break;
     }
     return QsciScintilla::EolWindows;
+}
+
+// A file's text holds few of them: memchr steps from one to the next at the
+// speed of memory, where a byte-by-byte count took a noticeable part of the
+// save of a large board.
+std::size_t questionMarks(std::string_view text) {
+    std::size_t n = 0;
+    for (const char *p = text.data(), *end = p + text.size();
+         p != end &&
+         (p = static_cast<const char*>(std::memchr(p, '?', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++n;
+    return n;
 }
 
 }  // namespace
@@ -256,8 +272,30 @@ void Teform::loadLines(const QString& path) {
     m_disk.note(path, reader.stamp());
 }
 
+// A character the code page has no byte for would be written as "?": the
+// file is left as it is instead, and the message says which line holds it.
+// The page puts "?" for such a character only, so counting the "?" tells
+// cheaply whether there is one to look for.
+void Teform::checkEveryCharacterHeld(const QString& path, std::string_view text,
+                                     std::string_view bytes) const {
+    if (questionMarks(text) == questionMarks(bytes))
+        return;
+    for (int line = 0; line < se1->lines(); ++line) {
+        if (std::optional<char32_t> ch = toCodepageBytes(se1->text(line)).unheld) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
+            throw Error(formatMessage("Cannot save file %s", fromQString(path)) + "\rCode page " +
+                        std::to_string(activeCodepage().id()) + " has no character " + code +
+                        " in line " + std::to_string(line + 1));
+        }
+    }
+}
+
 void Teform::saveLines(const QString& path) {
-    std::string bytes = withLineBreaks(activeCodepage().fromUtf8(se1->utf8Text()), m_lineBreak);
+    const std::string_view text = se1->utf8Text();
+    std::string bytes = activeCodepage().fromUtf8(text);
+    checkEveryCharacterHeld(path, text, bytes);
+    bytes = withLineBreaks(bytes, m_lineBreak);
     writeTextFile(pathFromQString(path), bytes, fromQString(path));
     m_disk.note(path, stampOfBytes(bytes));
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <string_view>
 
 #include "core/TextFile.h"
 #include "editor/FileOnDisk.h"
@@ -68,7 +69,9 @@ class Teform : public QMainWindow, private WindowCommands {
     // Replaces the text by the file's; throws "Cannot open file %s" and
     // leaves the text as it was when the file cannot be read.
     void loadLines(const QString& path);
-    // Writes the text; throws "Cannot create file %s" (or the write's error).
+    // Writes the text; throws "Cannot create file %s" (or the write's error),
+    // and "Cannot save file %s" without writing when the code page lacks a
+    // character of the text.
     void saveLines(const QString& path);
     // The first visible line, 1-based, limited to the text.
     void setTopLine(int line);
@@ -144,6 +147,10 @@ class Teform : public QMainWindow, private WindowCommands {
     void createMenus();
     // False when the user would not overwrite a file that changed on disk.
     bool saveUnder(const QString& path);
+    // Throws, naming the file and the line, when the code page lacks a
+    // character of the text: `bytes` is `text` in the page.
+    void checkEveryCharacterHeld(const QString& path, std::string_view text,
+                                 std::string_view bytes) const;
     // Reads the file again when it changed on disk and the text holds no edits.
     void checkFileOnDisk();
     // Reads the file again, keeping the caret and the first visible line.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lorvane {
 
@@ -137,7 +139,8 @@ Finder::Count Finder::searchReplace(const QString& search, const QString& replac
     const long length = send(B::SCI_GETLENGTH);
     const long caret = send(B::SCI_GETCURRENTPOS);
     long low, high;
-    if (options.selectedOnly && !send(B::SCI_GETSELECTIONEMPTY)) {
+    const bool inSelection = options.selectedOnly && !send(B::SCI_GETSELECTIONEMPTY);
+    if (inSelection) {
         low = send(B::SCI_GETSELECTIONSTART);
         high = send(B::SCI_GETSELECTIONEND);
     } else if (options.entireScope) {
@@ -166,48 +169,68 @@ Finder::Count Finder::searchReplace(const QString& search, const QString& replac
         return {1, 0};
     }
 
+    // A column block is a range on each of its lines, visited in the search
+    // direction; the text beside the block on those lines is not its.
+    std::vector<std::pair<long, long>> ranges;
+    if (inSelection && send(B::SCI_SELECTIONISRECTANGLE)) {
+        const long n = send(B::SCI_GETSELECTIONS);
+        for (long i = 0; i < n; ++i)
+            ranges.emplace_back(send(B::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
+                                send(B::SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)));
+        std::sort(ranges.begin(), ranges.end());
+        if (back)
+            std::reverse(ranges.begin(), ranges.end());
+    } else {
+        ranges.emplace_back(low, high);
+    }
+
     const QByteArray with = replace.toUtf8();
     bool prompt = options.prompt && confirm;
     Count count;
     long lastStart = -1, lastEnd = -1;
-    bool cancelled = false;
+    long shift = 0;  // what the replacements so far moved the ranges after them
+    bool stopped = false, cancelled = false;
     m_editor.beginUndoAction();
-    for (;;) {
-        const long start = back ? find(high, low) : find(low, high);
-        if (start < 0)
-            break;
-        const long end = send(B::SCI_GETTARGETEND);
-        ++count.found;
-        ReplaceAction action = ReplaceAction::Replace;
-        if (prompt) {
-            select(start, end, back);
-            action = confirm(start, end);
-            if (action == ReplaceAction::Cancel) {
-                cancelled = true;  // the occurrence stays selected
+    for (std::size_t r = 0; r < ranges.size() && !stopped; ++r) {
+        low = ranges[r].first + shift;
+        high = ranges[r].second + shift;
+        while (!stopped) {
+            const long start = back ? find(high, low) : find(low, high);
+            if (start < 0)
                 break;
+            const long end = send(B::SCI_GETTARGETEND);
+            ++count.found;
+            ReplaceAction action = ReplaceAction::Replace;
+            if (prompt) {
+                select(start, end, back);
+                action = confirm(start, end);
+                if (action == ReplaceAction::Cancel) {
+                    cancelled = stopped = true;  // the occurrence stays selected
+                    break;
+                }
+                if (action == ReplaceAction::ReplaceAll)
+                    prompt = false;
             }
-            if (action == ReplaceAction::ReplaceAll)
-                prompt = false;
+            long after = end;  // the end of the occurrence as it now stands
+            if (action != ReplaceAction::Skip) {
+                send(B::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+                m_editor.SendScintilla(B::SCI_REPLACETARGET, static_cast<uintptr_t>(with.size()),
+                                       with.constData());
+                after = start + with.size();
+                ++count.replaced;
+            }
+            lastStart = start;
+            lastEnd = after;
+            // Go on behind the occurrence, never into the text that replaced it.
+            if (back) {
+                high = start;
+            } else {
+                high += after - end;
+                shift += after - end;
+                low = after;
+            }
+            stopped = !options.allOccurrences;
         }
-        long after = end;  // the end of the occurrence as it now stands
-        if (action != ReplaceAction::Skip) {
-            send(B::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-            m_editor.SendScintilla(B::SCI_REPLACETARGET, static_cast<uintptr_t>(with.size()),
-                                   with.constData());
-            after = start + with.size();
-            ++count.replaced;
-        }
-        lastStart = start;
-        lastEnd = after;
-        // Go on behind the occurrence, never into the text that replaced it.
-        if (back) {
-            high = start;
-        } else {
-            high += after - end;
-            low = after;
-        }
-        if (!options.allOccurrences)
-            break;
     }
     m_editor.endUndoAction();
     if (lastStart >= 0 && !cancelled)

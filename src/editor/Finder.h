@@ -1,7 +1,8 @@
 #pragma once
 // The search-and-replace operation over the editor control's target search:
 // an empty text finds nothing; the range is the selection (selected only,
-// when there is one), else the whole text (entire scope), else from the caret
+// when there is one; for a replace, a column block is its part of each of its
+// lines), else the whole text (entire scope), else from the caret
 // to the end or from the start to the caret (backwards); a find selects the
 // first occurrence in the search direction with the caret at its end
 // (forwards) or start (backwards); a replace visits every occurrence, counts

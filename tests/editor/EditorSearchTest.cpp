@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <functional>
 
 #include "editor/EditorHarness.h"
@@ -418,6 +419,50 @@ TEST(Finder, WordsAndCase) {
     ASSERT_EQ(finder.searchReplace(QString::fromUtf8("Пит"), {}, SearchOptions{}).found, 1);
     EXPECT_EQ(se1.selectedText(), QString::fromUtf8("ПИТ"));
 }
+
+struct ColumnCase {
+    const char* name;
+    bool backward;
+    bool prompt;  // answered Yes each time
+};
+
+class ColumnBlockReplace : public ::testing::TestWithParam<ColumnCase> {};
+
+// A column block selected with the keyboard is the range of a replace with
+// the scope "Selec&ted text": the text left and right of it on its lines stays.
+TEST_P(ColumnBlockReplace, TouchesOnlyTheBlock) {
+    const ColumnCase& c = GetParam();
+    EditorHarness h;
+    EditorControl& se1 = h.se1();
+    h.showEditor();
+    const QString line = QStringLiteral("NET1 NET1 NET1\n");
+    se1.setText(line + line + line);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&se1, Qt::Key_Right);
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+        QTest::keyClick(&se1, key, Qt::AltModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(se1.send(QsciScintillaBase::SCI_SELECTIONISRECTANGLE));
+    replaceWith(h, "NET1", "X", [&c](Trd1& d) {
+        d.scoperg->setItemIndex(1);
+        d.rgSearchDirection->setItemIndex(c.backward ? 1 : 0);
+        d.cbPrompt->setChecked(c.prompt);
+    });
+    if (c.prompt) {
+        for (int i = 0; i < 3; ++i)
+            confirmWith(h, "NET1", TConfirmReplaceDialog::Yes);
+    }
+    QTest::keyClick(&se1, Qt::Key_R, Qt::ControlModifier);
+    const QString done = QStringLiteral("NET1 X NET1\n");
+    EXPECT_EQ(se1.utf8Text(), (done + done + done).toStdString());
+    EXPECT_EQ(h.prompter.messages.back(), info("String 'NET1' replaced 3 time(s)"));
+    EXPECT_TRUE(h.prompter.allUsed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, ColumnBlockReplace,
+                         ::testing::Values(ColumnCase{"Forward", false, false},
+                                           ColumnCase{"BackwardAsked", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lorvane

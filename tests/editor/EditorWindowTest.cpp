@@ -15,8 +15,10 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 #include <QUrl>
+#include <functional>
 
 #include "core/FileSystem.h"
 #include "editor/EditorHarness.h"
@@ -169,6 +171,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"ControlBytesAndNul", 1252, std::string("x\0y\x1A\x7F\r\n", 7),
                                 std::string("x\0y\x1A\x7F\r\n", 7), 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct TypedCase {
+    const char* name;
+    const char* typed;  // UTF-8
+    std::string saved;  // the file afterwards
+    bool refused;
+};
+
+class EditorTypedCharacter : public ::testing::TestWithParam<TypedCase> {};
+
+// A character typed into the text is saved as its byte in the code page; one
+// the page has no byte for refuses the save instead of writing "?" for it.
+TEST_P(EditorTypedCharacter, IsSavedAsItsByteOrRefusesTheSave) {
+    const TypedCase& c = GetParam();
+    test::CodepageScope cp(1251);
+    EditorHarness h;
+    const std::string original = "abc\r\ndef\r\n";
+    std::string path = h.dir.write("typed.pcb", original);
+    h.prompter.answerOpen(qpath(path));
+    h.editor().Load1->trigger();
+    h.showEditor();
+    QTest::keyClick(h.editor().se1, Qt::Key_Down);
+    for (QChar ch : QString::fromUtf8(c.typed))
+        QTest::sendKeyEvent(QTest::Click, h.editor().se1, Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
+    QTest::keyClick(h.editor().se1, Qt::Key_F2);
+    EXPECT_EQ(test::readFile(path), c.saved);
+    EXPECT_EQ(h.editor().isTextModified(), c.refused);
+    if (c.refused) {
+        ASSERT_EQ(h.prompter.messages.size(), 1u);
+        EXPECT_EQ(h.prompter.messages[0],
+                  errorBox("Cannot save file " + path +
+                           "\rCode page 1251 has no character U+00E9 in line 2."));
+        EXPECT_EQ(h.editor().windowTitle(), "Editor {typed.pcb}");
+    } else {
+        EXPECT_TRUE(h.prompter.messages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, EditorTypedCharacter,
+                         ::testing::Values(TypedCase{"QuestionMark", "?", "abc\r\n?def\r\n", false},
+                                           TypedCase{"Cyrillic", "Ж",
+                                                     "abc\r\n\xC6"
+                                                     "def\r\n",
+                                                     false},
+                                           TypedCase{"NotInThePage", "xé", "abc\r\ndef\r\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditorWindow, CyrillicIsShownAsText) {
     test::CodepageScope cp(1251);
@@ -578,6 +627,47 @@ TEST(EditorWindow, TrailingBlanksGoOnlyFromEditedLines) {
     EXPECT_EQ(e.se1->text(1), "keep  \r\n");
     e.saveLines(qpath(path));
     EXPECT_EQ(test::readFile(path), "abc  d\r\nkeep  \r\nx\r\n");
+}
+
+// Once the text is what its file holds again, by undo or by a save, leaving
+// a line edited before trims nothing: the text stays the file's, unmodified.
+TEST(EditorWindow, BackToTheFilesTextNoLineIsTrimmed) {
+    struct Case {
+        const char* name;
+        std::function<void(EditorHarness&)> keys;
+        std::string file;  // afterwards
+    };
+    const Case cases[] = {
+        {"Undo",
+         [](EditorHarness& h) {
+             QTest::keyClicks(h.editor().se1, "z");
+             QTest::keyClick(h.editor().se1, Qt::Key_Z, Qt::ControlModifier);
+         },
+         "keep  \r\nx\r\n"},
+        {"Save",
+         [](EditorHarness& h) {
+             QTest::keyClick(h.editor().se1, Qt::Key_End);
+             QTest::keyClicks(h.editor().se1, "z ");
+             QTest::keyClick(h.editor().se1, Qt::Key_F2);
+         },
+         "keep  z \r\nx\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorHarness h;
+        std::string path = h.dir.write("t.pcb", "keep  \r\nx\r\n");
+        h.prompter.answerOpen(qpath(path));
+        h.editor().Load1->trigger();
+        h.showEditor();
+        c.keys(h);
+        ASSERT_FALSE(h.editor().isTextModified());
+        QTest::keyClick(h.editor().se1, Qt::Key_Down);
+        h.settle();
+        EXPECT_EQ(h.editor().se1->utf8Text(), c.file);
+        EXPECT_EQ(test::readFile(path), c.file);
+        EXPECT_FALSE(h.editor().isTextModified());
+        EXPECT_EQ(h.editor().panelText(1), "");
+    }
 }
 
 TEST(EditorWindow, Bookmarks) {
