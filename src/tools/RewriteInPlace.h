@@ -16,8 +16,8 @@ namespace lorvane {
 using LineSink = std::function<void(std::string_view)>;
 
 // Reads the file at `path` with `pass`, which hands each line of its new
-// text to the sink (written with the file's own line ends), then puts that
-// text in the file's place. A file that is not a regular one or is
+// text to the sink (written with the line ends a copy of the file keeps),
+// then puts that text in the file's place. A file that is not a regular one or is
 // read-only is refused before anything is written. Every I/O failure throws
 // IoError naming the file by its full path and saying whether reading it or
 // writing the new text failed; when the final replace fails,
