@@ -138,14 +138,9 @@ PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output) {
     return outcome;
 }
 
-PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output) {
-    return makeSwapable(input,
-                        [&](std::string_view line) { output.writeLine(line, input.lineEnd()); });
-}
-
 PinSwapOutcome makeSwapableFile(const std::string& path) {
     PinSwapOutcome outcome;
-    rewriteInPlace(path, [&](LineReader& in, LineWriter& out) {
+    rewriteInPlace(path, [&](LineReader& in, const LineSink& out) {
         outcome = makeSwapable(in, out);
         refuseTextAfterCtrlZ(in, path);
     });

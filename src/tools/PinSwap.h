@@ -26,7 +26,6 @@ struct PinSwapOutcome {
 // Copies every line, rebuilt where needed. A line that fails a check throws
 // FormatError with its line number; what was written so far stays written.
 PinSwapOutcome makeSwapable(LineReader& input, const LineSink& output);
-PinSwapOutcome makeSwapable(LineReader& input, LineWriter& output);
 
 // The pass over a file, rewritten in place (see rewriteInPlace). A failed
 // check leaves the file unchanged and nothing beside it.

@@ -7,8 +7,18 @@
 
 namespace lorvane {
 
+namespace {
+
+// A failure of reading the file, carried past the replace, which reports
+// every I/O error of its writer as one of writing the new text.
+struct ReadFailure {
+    std::string text;
+};
+
+}  // namespace
+
 void rewriteInPlace(const std::string& path,
-                    const std::function<void(LineReader& in, LineWriter& out)>& pass,
+                    const std::function<void(LineReader& in, const LineSink& out)>& pass,
                     const std::function<void()>& beforeReplace) {
     const std::string shown = "\"" + path + "\"";
     std::optional<LockedFile> file;
@@ -23,15 +33,31 @@ void rewriteInPlace(const std::string& path,
     // user marked it read-only to keep it, so it is not rewritten.
     if (file->file().readOnly())
         throw IoError("Can't rewrite file " + shown + ": it is read-only");
-    replaceFile(
-        *file, {shown, "File " + shown + " is unchanged", true},
-        [&](fs::OutputFile& out) {
-            LineReader input(file->path());
-            LineWriter lines(out);
-            pass(input, lines);
-            lines.flush();
-        },
-        file->path() + ".pcb", beforeReplace);
+    const std::string unchanged = "File " + shown + " is unchanged";
+    try {
+        replaceFile(
+            *file, {shown, unchanged, true},
+            [&](fs::OutputFile& out) {
+                LineWriter lines(out);
+                bool writing = false;
+                try {
+                    LineReader input(file->path());
+                    pass(input, [&](std::string_view line) {
+                        writing = true;
+                        lines.writeLine(line, input.lineEnd());
+                        writing = false;
+                    });
+                } catch (const IoError& e) {
+                    if (writing)
+                        throw;
+                    throw ReadFailure{e.what()};
+                }
+                lines.flush();
+            },
+            file->path() + ".pcb", beforeReplace);
+    } catch (const ReadFailure& f) {
+        throw IoError("Can't read file " + shown + ": " + f.text + "\r" + unchanged);
+    }
 }
 
 }  // namespace lorvane

@@ -27,7 +27,11 @@ void writePcadComponent(const NetlistSink& out, std::string_view reference,
     out("]");
 }
 
-NetlistOutput::NetlistOutput(const std::string& path) : m_path(path) {
+NetlistOutput::NetlistOutput(const std::string& path, const fs::InputFile& input) : m_path(path) {
+    if (input.isAt(path)) {
+        throw WriteError("Can't create file \"" + path + "\": it is the input file \"" +
+                         input.path() + "\" under another name");
+    }
     try {
         m_file.emplace(path);
     } catch (const fs::NotAFileError&) {
@@ -99,17 +103,18 @@ void convertTango(LineReader& in, const NetlistSink& out) {
 }
 
 void convertTangoFile(const std::string& input, const std::string& output) {
-    std::optional<LineReader> in;
+    std::optional<fs::InputFile> file;
     try {
-        in.emplace(input);
+        file.emplace(input);
     } catch (const fs::NotAFileError&) {
         throw;
     } catch (const IoError& e) {
         throw IoError("Can't open file \"" + input + "\": " + e.what());
     }
-    NetlistOutput out(output);
+    LineReader in(*file, 0, -1, nullptr);
+    NetlistOutput out(output, *file);
     try {
-        convertTango(*in, out.sink());
+        convertTango(in, out.sink());
         out.finish();
     } catch (const NetlistOutput::WriteError&) {
         out.closeKeepingContent();

@@ -35,9 +35,11 @@ class NetlistOutput {
         using IoError::IoError;
     };
 
-    // Creates the file, or empties the regular file that is there. Throws
-    // WriteError "Can't create file \"<path>\": ..." or NotAFileError.
-    explicit NetlistOutput(const std::string& path);
+    // Creates the file, or empties the regular file that is there unless
+    // it is `input` under another name (a hard link, or an input that links
+    // to it), which emptying would lose. Throws WriteError "Can't create
+    // file \"<path>\": ..." or NotAFileError.
+    NetlistOutput(const std::string& path, const fs::InputFile& input);
     // Throws WriteError "Can't write file \"<path>\": ...".
     void writeLine(std::string_view line);
     void finish();

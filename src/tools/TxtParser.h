@@ -33,6 +33,8 @@ class TxtByteStream {
     static std::unique_ptr<TxtByteStream> fromMemory(std::string_view bytes);
 
     long long size() const { return m_size; }
+    // The file read; null for bytes in memory.
+    const fs::InputFile* file() const { return m_file.get(); }
     long long position() const { return m_bufferStart + static_cast<long long>(m_index); }
     // The next byte, or false at the end.
     bool read(char& byte) {

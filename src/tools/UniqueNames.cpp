@@ -71,11 +71,6 @@ UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::stri
     return outcome;
 }
 
-UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix) {
-    return insertPostfix(
-        input, [&](std::string_view line) { output.writeLine(line, input.lineEnd()); }, postfix);
-}
-
 UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix,
                              ValueStore* store) {
     UniqueOutcome outcome;
@@ -84,7 +79,7 @@ UniqueOutcome makeUniqueFile(const std::string& path, const std::string& postfix
     try {
         rewriteInPlace(
             path,
-            [&](LineReader& in, LineWriter& out) {
+            [&](LineReader& in, const LineSink& out) {
                 outcome = insertPostfix(in, out, postfix);
                 if (!outcome.markerFound)
                     throw FormatError(kNotPcadAscii);

@@ -35,7 +35,6 @@ struct UniqueOutcome {
 // Copies every line, inserting the postfix into the originalName on the line
 // right after each compDef line. Stops at a first line without the marker.
 UniqueOutcome insertPostfix(LineReader& input, const LineSink& output, std::string_view postfix);
-UniqueOutcome insertPostfix(LineReader& input, LineWriter& output, std::string_view postfix);
 
 // The pass over a file, rewritten in place (see rewriteInPlace). The postfix
 // is written to `store` (when one is given) once the new text is complete,

@@ -128,7 +128,7 @@ void convertWireList(TTxtFileParser& in, const NetlistSink& out) {
 
 void convertWireListFile(const std::string& input, const std::string& output) {
     TTxtFileParser in(input);
-    NetlistOutput out(output);
+    NetlistOutput out(output, *in.Stream->file());
     NetlistSink sink = out.sink();
     WireListPass pass(in, sink);
     try {

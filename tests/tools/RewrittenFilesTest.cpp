@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "core/Error.h"
+#include "core/FileSystem.h"
 #include "namelists/Save.h"
 #include "namelists/Scan.h"
 #include "support/TestSupport.h"
@@ -153,6 +155,40 @@ TEST(RewrittenFiles, AcceptOnlyLineEndsAndCtrlZAfterTheMark) {
             expected[w.changedLine] = w.changedTo;
             EXPECT_EQ(test::readFile(out), joined(expected, std::vector<const char*>(6, "\n")));
         }
+    }
+}
+
+// A read that fails halfway through a library is told as a failure to read
+// it, not as one to write the new text, which would send the user looking
+// for a full or write-protected disk; the file and its folder stay as they
+// were.
+TEST(RewrittenFiles, ReportAFailedReadAsOne) {
+    std::string input = "ACCEL_ASCII\r\n";
+    while (input.size() < (1 << 20))
+        input += "  (compPin \"1\" (pinEq 0) )\r\n";
+    for (const Writer& w : kWriters) {
+        if (std::string_view(w.name).starts_with("save"))
+            continue;  // its run scans the file first, where the fault would strike
+        SCOPED_TRACE(w.name);
+        test::TempDir dir;
+        const std::string path = dir.write("lib.lia", input);
+        const long long failFrom = static_cast<long long>(input.size()) / 2;
+        fs::setReadFaultHook([&](const std::string& p, long long offset) {
+            return p == path && offset >= failFrom;
+        });
+        try {
+            w.run(path);
+            ADD_FAILURE() << "the failed read went unnoticed";
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()), "Can't read file \"" + path +
+                                                 "\": Input/output error\rFile \"" + path +
+                                                 "\" is unchanged");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        fs::setReadFaultHook({});
+        EXPECT_EQ(test::readFile(path), input);
+        EXPECT_EQ(namesIn(dir), std::vector<std::string>{"lib.lia"});
     }
 }
 

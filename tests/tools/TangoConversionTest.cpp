@@ -9,6 +9,7 @@
 #include "core/FileSystem.h"
 #include "core/LineReader.h"
 #include "support/TestSupport.h"
+#include "tools/WireListConversion.h"
 
 namespace lorvane {
 namespace {
@@ -156,6 +157,38 @@ TEST(TangoConversion, IoErrors) {
     EXPECT_EQ(error, "Can't write file \"" + other + ".net\": Disk full");
     EXPECT_TRUE(fs::exists(other + ".net"));
     EXPECT_EQ(test::readFile(other), "[\r\nr\r\n");
+}
+
+// The output's name can be a second name of the input itself (a hard link,
+// or an input that is a link to it). Emptying that file for the output
+// would lose the netlist, so both conversions refuse before writing.
+TEST(NetlistOutput, RefusesTheInputUnderAnotherName) {
+    const struct {
+        const char* name;
+        void (*convert)(const std::string&, const std::string&);
+        std::string text;
+    } conversions[] = {
+        {"tango", convertTangoFile, "[\r\nu1\r\ndip14\r\n1k\r\n\r\n\r\n\r\n]\r\n"},
+        {"wirelist", convertWireListFile,
+         "Wire List\r\n<<< Component List >>>\r\n1k R1 res\r\n\r\n<<< Wire List >>>\r\n\r\n"
+         "heading\r\n\r\n[1] a\r\n R1 1 A B C\r\n"},
+    };
+    for (const auto& c : conversions) {
+        for (bool hardLink : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (hardLink ? ", hard link" : ", symlink"));
+            test::TempDir dir;
+            const std::string output = dir.write("board.net.net", c.text);
+            const std::string input = dir.file("board.net");
+            if (hardLink)
+                std::filesystem::create_hard_link(output, input);
+            else if (!test::makeSymlink(output, input))
+                continue;
+            EXPECT_EQ(ioErrorOf([&] { c.convert(input, netlistOutputPath(input)); }),
+                      "Can't create file \"" + output + "\": it is the input file \"" + input +
+                          "\" under another name");
+            EXPECT_EQ(test::readFile(output), c.text);
+        }
+    }
 }
 
 TEST(TangoConversion, BadInputNeverFails) {
