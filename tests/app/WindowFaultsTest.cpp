@@ -4,9 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <future>
 #include <tuple>
+#include <utility>
 
 #include "app/MainWindow.h"
 #include "app/RenumberDialog.h"
@@ -67,6 +72,61 @@ TEST(WindowFaults, CancelInTheRenumberDialogForgetsWhatWasTypedThere) {
     b.m().Renumberbyposition->trigger();
     EXPECT_TRUE(b.h.prompter.allUsed());
     EXPECT_EQ(offered, std::make_tuple(0, QStringLiteral("50mil"), 1));
+}
+
+// Shows a real modal box while the window waits for the answer, as the
+// system's boxes do, and runs `meanwhile` in its event loop.
+class ModalPrompter : public test::ScriptedPrompter {
+  public:
+    Answer message(QWidget* owner, const Message& m) override {
+        if (std::function<void()> run = std::exchange(meanwhile, nullptr)) {
+            QMessageBox box(owner);
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            run();
+        }
+        return ScriptedPrompter::message(owner, m);
+    }
+    std::function<void()> meanwhile;
+};
+
+TEST(WindowFaults, AFileHandedOverWhileABoxIsUpWaitsForTheBox) {
+    test::ShortDoubleClick quick;
+    test::TempDir dir, home;
+    ModalPrompter prompter;
+    test::RecordingShell shell;
+    test::MemoryClipboard clipboard;
+    Settings settings{home.file("settings.ini")};
+    AppServices services{prompter, shell, clipboard, settings};
+    const std::string path = dir.write("board.pcb", kBoard);
+    const std::string other =
+        dir.write("other.pcb", "ACCEL_ASCII\r\n(net \"X1\"\r\n(net \"X2\"\r\n(net \"X3\"\r\n");
+    Windows windows(services, {pathToQString(path)});
+    Tmain& m = *windows.main;
+    const QString name = pathToQString(dir.file("channel"));
+    InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    QObject::connect(&channel, &InstanceChannel::fileGiven, &m, &Tmain::openFromSecondStart);
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+
+    QLineEdit* editor = test::openEditorByClicks(m.lvn, 1);  // CLK
+    ASSERT_NE(editor, nullptr);
+    test::typeText(editor, QStringLiteral("a1"));  // row 1 holds A1: refused
+    prompter.meanwhile = [&] {
+        std::future<bool> handed = test::handOverMeanwhile(name, pathToQString(other));
+        EXPECT_TRUE(handed.get());
+        QTest::qWait(300);
+    };
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.Mainfn() == pathToQString(other); }));
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    ASSERT_EQ(m.lvn->list().size(), 3u);
+    for (const Entry& e : m.lvn->list().entries())
+        EXPECT_EQ(e.newName, e.oldName);
+    EXPECT_FALSE(m.isWindowModified());
+    m.hide();
 }
 
 }  // namespace
