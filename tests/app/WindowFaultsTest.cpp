@@ -12,6 +12,7 @@
 #include <future>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "app/MainWindow.h"
 #include "app/RenumberDialog.h"
@@ -72,6 +73,39 @@ TEST(WindowFaults, CancelInTheRenumberDialogForgetsWhatWasTypedThere) {
     b.m().Renumberbyposition->trigger();
     EXPECT_TRUE(b.h.prompter.allUsed());
     EXPECT_EQ(offered, std::make_tuple(0, QStringLiteral("50mil"), 1));
+}
+
+TEST(WindowFaults, TheCompsTabThatRenumberShowsHasTheCompsTabsCommands) {
+    test::TempDir dir;
+    GuiHarness h;
+    h.start({pathToQString(
+        dir.write("board.pcb", test::readFile(test::fixture("renumber/board.pcb"))))});
+    Tmain& m = h.main();
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    h.prompter.answerExec([](QDialog* dialog) {
+        dialog->show();
+        QTest::keyClick(dialog, Qt::Key_Return);
+        return dialog->result();
+    });
+    m.Renumberbyposition->trigger();
+    ASSERT_TRUE(h.prompter.allUsed());
+    ASSERT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Comps));
+    EXPECT_FALSE(m.Autoselect1->isEnabled());
+    EXPECT_FALSE(m.Rename1->isEnabled());
+
+    // "Auto rename selected nets" must not give the comps net names.
+    std::vector<std::string> renumbered;
+    for (const Entry& e : m.lvc->list().entries())
+        renumbered.push_back(e.newName);
+    test::clickRow(m.lvc, 0);
+    QTest::keyClick(m.lvc, Qt::Key_R, Qt::ControlModifier);
+    std::vector<std::string> after;
+    for (const Entry& e : m.lvc->list().entries())
+        after.push_back(e.newName);
+    EXPECT_EQ(after, renumbered);
+    m.hide();
 }
 
 // Shows a real modal box while the window waits for the answer, as the
