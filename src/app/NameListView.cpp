@@ -63,6 +63,12 @@ void NameListView::endEdit() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+bool NameListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!isVisible())
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
 void NameListView::reloadFromCore() {
     m_syncing = true;
     m_model->reload();

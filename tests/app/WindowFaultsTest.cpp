@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <future>
 #include <tuple>
@@ -46,6 +48,25 @@ struct ShownBoard {
     ~ShownBoard() { m().hide(); }
     Tmain& m() { return h.main(); }
 };
+
+TEST(WindowFaults, ASecondClickFollowedByATabSwitchOpensNoEditorOnTheHiddenList) {
+    ShownBoard b;
+    Tmain& m = b.m();
+    // A second click on a selected row queues an edit for when no double
+    // click can come any more; the user goes to another tab before that.
+    const QPoint at = test::rowPoint(m.lvn, 2);  // NetC27_1
+    QTest::mouseClick(m.lvn->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(m.lvn->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTabBar* tabs = m.pc1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                      tabs->tabRect(static_cast<int>(ListKind::Comps)).center());
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_FALSE(m.lvn->isEditing());
+    // An editor nobody saw would commit its text, upper-cased, on the save.
+    QTest::keyClick(m.lvc, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(test::readFile(b.path + ".pcb"), kBoard);
+}
 
 int clickButton(RenumberDialog* d, QDialogButtonBox::StandardButton which) {
     QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
