@@ -68,6 +68,28 @@ TEST(WindowFaults, ASecondClickFollowedByATabSwitchOpensNoEditorOnTheHiddenList)
     EXPECT_EQ(test::readFile(b.path + ".pcb"), kBoard);
 }
 
+TEST(WindowFaults, AShiftClickThatShrinksTheSelectionOpensNoEditor) {
+    test::ShortDoubleClick quick;
+    GuiHarness h;
+    const char* const board =
+        "ACCEL_ASCII \"board.pcb\"\r\n(net \"A1\"\r\n(net \"NetB\"\r\n(net \"Z9\"\r\n";
+    const std::string path = h.startWith("board.pcb", board);
+    Tmain& m = h.main();
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    test::clickRow(m.lvn, 0);
+    test::clickRow(m.lvn, 2, Qt::ShiftModifier);
+    test::clickRow(m.lvn, 1, Qt::ShiftModifier);  // NetB, selected already
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_FALSE(m.lvn->isEditing());
+    EXPECT_EQ(m.lvn->selectionModel()->selectedRows().size(), 2);
+    // An editor opened there would commit NETB on the save.
+    QTest::keyClick(m.lvn, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(test::readFile(path + ".pcb"), board);
+    m.hide();
+}
+
 int clickButton(RenumberDialog* d, QDialogButtonBox::StandardButton which) {
     QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
     return d->result();
