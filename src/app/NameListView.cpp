@@ -68,7 +68,7 @@ bool NameListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         return false;
     // A Shift or Ctrl click on a selected row changes the selection; only a
     // plain one asks for an edit.
-    if (trigger == SelectedClicked && event && (event->type() == QEvent::MouseButtonRelease) &&
+    if (trigger == SelectedClicked && event && event->type() == QEvent::MouseButtonRelease &&
         (static_cast<QMouseEvent*>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
         return false;
     return QTableView::edit(index, trigger, event);

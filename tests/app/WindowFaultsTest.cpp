@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <future>
 #include <tuple>
 #include <utility>
@@ -39,8 +38,8 @@ struct ShownBoard {
     test::ShortDoubleClick quick;
     GuiHarness h;
     std::string path;
-    ShownBoard() {
-        path = h.startWith("board.pcb", kBoard);
+    explicit ShownBoard(const std::string& content = kBoard) {
+        path = h.startWith("board.pcb", content);
         m().show();
         m().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
@@ -69,15 +68,10 @@ TEST(WindowFaults, ASecondClickFollowedByATabSwitchOpensNoEditorOnTheHiddenList)
 }
 
 TEST(WindowFaults, AShiftClickThatShrinksTheSelectionOpensNoEditor) {
-    test::ShortDoubleClick quick;
-    GuiHarness h;
     const char* const board =
         "ACCEL_ASCII \"board.pcb\"\r\n(net \"A1\"\r\n(net \"NetB\"\r\n(net \"Z9\"\r\n";
-    const std::string path = h.startWith("board.pcb", board);
-    Tmain& m = h.main();
-    m.show();
-    m.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    ShownBoard b(board);
+    Tmain& m = b.m();
     test::clickRow(m.lvn, 0);
     test::clickRow(m.lvn, 2, Qt::ShiftModifier);
     test::clickRow(m.lvn, 1, Qt::ShiftModifier);  // NetB, selected already
@@ -86,8 +80,7 @@ TEST(WindowFaults, AShiftClickThatShrinksTheSelectionOpensNoEditor) {
     EXPECT_EQ(m.lvn->selectionModel()->selectedRows().size(), 2);
     // An editor opened there would commit NETB on the save.
     QTest::keyClick(m.lvn, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(test::readFile(path + ".pcb"), board);
-    m.hide();
+    EXPECT_EQ(test::readFile(b.path + ".pcb"), board);
 }
 
 int clickButton(RenumberDialog* d, QDialogButtonBox::StandardButton which) {
@@ -119,21 +112,15 @@ TEST(WindowFaults, CancelInTheRenumberDialogForgetsWhatWasTypedThere) {
 }
 
 TEST(WindowFaults, TheCompsTabThatRenumberShowsHasTheCompsTabsCommands) {
-    test::TempDir dir;
-    GuiHarness h;
-    h.start({pathToQString(
-        dir.write("board.pcb", test::readFile(test::fixture("renumber/board.pcb"))))});
-    Tmain& m = h.main();
-    m.show();
-    m.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
-    h.prompter.answerExec([](QDialog* dialog) {
+    ShownBoard b(test::readFile(test::fixture("renumber/board.pcb")));
+    Tmain& m = b.m();
+    b.h.prompter.answerExec([](QDialog* dialog) {
         dialog->show();
         QTest::keyClick(dialog, Qt::Key_Return);
         return dialog->result();
     });
     m.Renumberbyposition->trigger();
-    ASSERT_TRUE(h.prompter.allUsed());
+    ASSERT_TRUE(b.h.prompter.allUsed());
     ASSERT_EQ(m.pc1->currentIndex(), static_cast<int>(ListKind::Comps));
     EXPECT_FALSE(m.Autoselect1->isEnabled());
     EXPECT_FALSE(m.Rename1->isEnabled());
@@ -148,7 +135,6 @@ TEST(WindowFaults, TheCompsTabThatRenumberShowsHasTheCompsTabsCommands) {
     for (const Entry& e : m.lvc->list().entries())
         after.push_back(e.newName);
     EXPECT_EQ(after, renumbered);
-    m.hide();
 }
 
 // Shows a real modal box while the window waits for the answer, as the
