@@ -1,5 +1,6 @@
 #include "app/NameListView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -64,7 +65,7 @@ void NameListView::endEdit() {
 }
 
 bool NameListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (!isVisible())
+    if (!isVisible() || QApplication::activeModalWidget())
         return false;
     // A Shift or Ctrl click on a selected row changes the selection; only a
     // plain one asks for an edit.

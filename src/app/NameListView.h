@@ -46,9 +46,10 @@ class NameListView : public QTableView {
     using QTableView::edit;
 
   protected:
-    // No editor opens on a list that is not shown (the edit a second click
-    // queued comes due after the user went to another tab), nor for a
-    // click that extends or shrinks the selection.
+    // No editor opens on a list that is not shown or behind a box or dialog
+    // (the edit a second click queued comes due after the user went to
+    // another tab or ran a command), nor for a click that extends or
+    // shrinks the selection.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

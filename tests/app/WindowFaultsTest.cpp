@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -152,6 +153,49 @@ class ModalPrompter : public test::ScriptedPrompter {
     }
     std::function<void()> meanwhile;
 };
+
+// Shows a real modal prompt that the user takes a while to answer.
+class SlowInputPrompter : public test::ScriptedPrompter {
+  public:
+    std::optional<QString> inputText(QWidget* owner, const QString& title, const QString& label,
+                                     const QString& initial, int maxLength) override {
+        QDialog prompt(owner);
+        prompt.setWindowModality(Qt::ApplicationModal);
+        prompt.show();
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        return ScriptedPrompter::inputText(owner, title, label, initial, maxLength);
+    }
+};
+
+TEST(WindowFaults, AQueuedEditOpensNoEditorBehindAPrompt) {
+    test::ShortDoubleClick quick;
+    test::TempDir dir, home;
+    SlowInputPrompter prompter;
+    test::RecordingShell shell;
+    test::MemoryClipboard clipboard;
+    Settings settings{home.file("settings.ini")};
+    AppServices services{prompter, shell, clipboard, settings};
+    const std::string path = dir.write("board.pcb", kBoard);
+    Windows windows(services, {pathToQString(path)});
+    Tmain& m = *windows.main;
+    m.show();
+    m.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    // A second click on NetC27_1, then at once the mask command.
+    const QPoint at = test::rowPoint(m.lvn, 2);
+    QTest::mouseClick(m.lvn->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(m.lvn->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    prompter.answerInput(QStringLiteral("net_%1:.2d"));
+    m.Renameselectednetswithmask1->trigger();
+    EXPECT_FALSE(m.lvn->isEditing());
+    // The masked name goes to the file as the mask made it; an editor
+    // opened behind the prompt would commit it upper-cased.
+    m.Saveas1->trigger();
+    const std::string text = test::readFile(path + ".pcb");
+    EXPECT_NE(text.find("(net \"net_00\""), std::string::npos) << text;
+    m.hide();
+}
 
 TEST(WindowFaults, AFileHandedOverWhileABoxIsUpWaitsForTheBox) {
     test::ShortDoubleClick quick;
