@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -422,6 +424,13 @@ void Tmain::FormDropFiles(const QStringList& paths) {
 }
 
 void Tmain::openFromSecondStart(const QString& path) {
+    // While a box or dialog of this program waits for the user, its command
+    // is still at work on the lists: a file loaded under it would hand that
+    // command the lists of another file (and the editor it commits from).
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(100, this, [this, path] { openFromSecondStart(path); });
+        return;
+    }
     showNormal();
     raise();
     activateWindow();

@@ -66,7 +66,8 @@ void Tmain::RenumberbypositionClick(QObject*) {
     }
     lvc->showCoreNames();
     showTab(ListKind::Comps);
-    SelectActiveList();
+    // The commands follow the tab that is shown, as after a switch by the user.
+    pc1Change(pc1);
     m_services.prompter.message(this, Message::info(boxLines(renumberReport(renumbering, 20))));
 }
 

@@ -1,5 +1,6 @@
 #include "app/NameListView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,6 +62,17 @@ void NameListView::endEdit() {
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool NameListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!isVisible() || QApplication::activeModalWidget())
+        return false;
+    // A Shift or Ctrl click on a selected row changes the selection; only a
+    // plain one asks for an edit.
+    if (trigger == SelectedClicked && event && event->type() == QEvent::MouseButtonRelease &&
+        (static_cast<QMouseEvent*>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void NameListView::reloadFromCore() {

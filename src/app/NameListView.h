@@ -43,7 +43,14 @@ class NameListView : public QTableView {
     std::function<void(NameListView*)> onMouseUp;
     std::function<void(NameListView*)> onDoubleClick;
 
+    using QTableView::edit;
+
   protected:
+    // No editor opens on a list that is not shown or behind a box or dialog
+    // (the edit a second click queued comes due after the user went to
+    // another tab or ran a command), nor for a click that extends or
+    // shrinks the selection.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -35,6 +35,24 @@ RenumberDialog::RenumberDialog(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     keepTitleWhole(*this);
+    keepValues();
+}
+
+void RenumberDialog::keepValues() {
+    m_order = cbOrder->currentIndex();
+    m_grid = edGrid->text();
+    m_start = seStart->value();
+}
+
+void RenumberDialog::done(int result) {
+    if (result == QDialog::Accepted) {
+        keepValues();
+    } else {
+        cbOrder->setCurrentIndex(m_order);
+        edGrid->setText(m_grid);
+        seStart->setValue(m_start);
+    }
+    QDialog::done(result);
 }
 
 RenumberOptions RenumberDialog::options() const {

@@ -3,6 +3,7 @@
 // first number of a renumbering of the loaded board.
 
 #include <QDialog>
+#include <QString>
 
 #include "tools/Renumber.h"
 
@@ -24,6 +25,17 @@ class RenumberDialog : public QDialog {
     QComboBox* cbOrder = nullptr;
     QLineEdit* edGrid = nullptr;
     QSpinBox* seStart = nullptr;
+
+    // OK keeps what the controls hold for the next time; Cancel or closing
+    // puts back what they held when the dialog opened.
+    void done(int result) override;
+
+  private:
+    void keepValues();
+
+    int m_order = 0;
+    QString m_grid;
+    int m_start = 0;
 };
 
 }  // namespace lorvane
