@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <chrono>
 #include <future>
 #include <tuple>
 #include <utility>
@@ -223,6 +224,10 @@ TEST(WindowFaults, AFileHandedOverWhileABoxIsUpWaitsForTheBox) {
     test::typeText(editor, QStringLiteral("a1"));  // row 1 holds A1: refused
     prompter.meanwhile = [&] {
         std::future<bool> handed = test::handOverMeanwhile(name, pathToQString(other));
+        // The box's own loop serves the channel meanwhile (a pipe on Windows
+        // holds the writer until the reader has read).
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
         EXPECT_TRUE(handed.get());
         QTest::qWait(300);
     };
