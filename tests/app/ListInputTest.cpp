@@ -35,22 +35,8 @@ const char* const kBoard =
     "(patternDefExtended \"DIP14\"\r\n"
     "(pad (padStyleRef \"P2\") (netNameRef \"clk\"))\r\n";
 
-struct ShownBoard {
-    test::ShortDoubleClick quick;
-    GuiHarness h;
-    std::string path;
-    explicit ShownBoard(const std::string& content = kBoard) {
-        path = h.startWith("board.pcb", content);
-        m().show();
-        m().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
-    }
-    ~ShownBoard() {
-        if (h.windows)
-            h.windows->eform->hide();
-        m().hide();
-    }
-    Tmain& m() { return h.main(); }
+struct ShownBoard : test::ShownBoard {
+    explicit ShownBoard(const std::string& content = kBoard) : test::ShownBoard(content) {}
     std::string newName(NameListView* view, int row) {
         return view->list()[static_cast<std::size_t>(row)].newName;
     }

@@ -36,18 +36,8 @@ const char* const kBoard =
     "(net \"A1\"\r\n"
     "(compInst \"U1\"\r\n";
 
-struct ShownBoard {
-    test::ShortDoubleClick quick;
-    GuiHarness h;
-    std::string path;
-    explicit ShownBoard(const std::string& content = kBoard) {
-        path = h.startWith("board.pcb", content);
-        m().show();
-        m().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
-    }
-    ~ShownBoard() { m().hide(); }
-    Tmain& m() { return h.main(); }
+struct ShownBoard : test::ShownBoard {
+    explicit ShownBoard(const std::string& content = kBoard) : test::ShownBoard(content) {}
 };
 
 TEST(WindowFaults, ASecondClickFollowedByATabSwitchOpensNoEditorOnTheHiddenList) {
@@ -168,20 +158,32 @@ class SlowInputPrompter : public test::ScriptedPrompter {
     }
 };
 
-TEST(WindowFaults, AQueuedEditOpensNoEditorBehindAPrompt) {
+// The board shown in a window whose boxes come from a prompter of the
+// test's own.
+template <class Prompter>
+struct BoardWith {
     test::ShortDoubleClick quick;
     test::TempDir dir, home;
-    SlowInputPrompter prompter;
+    Prompter prompter;
     test::RecordingShell shell;
     test::MemoryClipboard clipboard;
     Settings settings{home.file("settings.ini")};
     AppServices services{prompter, shell, clipboard, settings};
-    const std::string path = dir.write("board.pcb", kBoard);
-    Windows windows(services, {pathToQString(path)});
+    std::string path = dir.write("board.pcb", kBoard);
+    Windows windows{services, {pathToQString(path)}};
     Tmain& m = *windows.main;
-    m.show();
-    m.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    BoardWith() {
+        m.show();
+        m.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+    }
+    ~BoardWith() { m.hide(); }
+};
+
+TEST(WindowFaults, AQueuedEditOpensNoEditorBehindAPrompt) {
+    BoardWith<SlowInputPrompter> b;
+    Tmain& m = b.m;
+    auto& prompter = b.prompter;
     // A second click on NetC27_1, then at once the mask command.
     const QPoint at = test::rowPoint(m.lvn, 2);
     QTest::mouseClick(m.lvn->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -193,31 +195,20 @@ TEST(WindowFaults, AQueuedEditOpensNoEditorBehindAPrompt) {
     // The masked name goes to the file as the mask made it; an editor
     // opened behind the prompt would commit it upper-cased.
     m.Saveas1->trigger();
-    const std::string text = test::readFile(path + ".pcb");
+    const std::string text = test::readFile(b.path + ".pcb");
     EXPECT_NE(text.find("(net \"net_00\""), std::string::npos) << text;
-    m.hide();
 }
 
 TEST(WindowFaults, AFileHandedOverWhileABoxIsUpWaitsForTheBox) {
-    test::ShortDoubleClick quick;
-    test::TempDir dir, home;
-    ModalPrompter prompter;
-    test::RecordingShell shell;
-    test::MemoryClipboard clipboard;
-    Settings settings{home.file("settings.ini")};
-    AppServices services{prompter, shell, clipboard, settings};
-    const std::string path = dir.write("board.pcb", kBoard);
+    BoardWith<ModalPrompter> b;
+    Tmain& m = b.m;
+    auto& prompter = b.prompter;
     const std::string other =
-        dir.write("other.pcb", "ACCEL_ASCII\r\n(net \"X1\"\r\n(net \"X2\"\r\n(net \"X3\"\r\n");
-    Windows windows(services, {pathToQString(path)});
-    Tmain& m = *windows.main;
-    const QString name = pathToQString(dir.file("channel"));
+        b.dir.write("other.pcb", "ACCEL_ASCII\r\n(net \"X1\"\r\n(net \"X2\"\r\n(net \"X3\"\r\n");
+    const QString name = pathToQString(b.dir.file("channel"));
     InstanceChannel channel;
     ASSERT_TRUE(channel.listen(name));
     QObject::connect(&channel, &InstanceChannel::fileGiven, &m, &Tmain::openFromSecondStart);
-    m.show();
-    m.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
 
     QLineEdit* editor = test::openEditorByClicks(m.lvn, 1);  // CLK
     ASSERT_NE(editor, nullptr);
@@ -238,7 +229,6 @@ TEST(WindowFaults, AFileHandedOverWhileABoxIsUpWaitsForTheBox) {
     for (const Entry& e : m.lvn->list().entries())
         EXPECT_EQ(e.newName, e.oldName);
     EXPECT_FALSE(m.isWindowModified());
-    m.hide();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The windows of the program with scripted services, for GUI tests.
 
+#include <gtest/gtest.h>
 #include <QStringList>
 #include <QWindow>
 #include <future>
@@ -11,6 +12,7 @@
 #include "core/Settings.h"
 #include "platform/QtText.h"
 #include "platform/Shell.h"
+#include "support/ListInput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestSupport.h"
 
@@ -74,6 +76,26 @@ struct GuiHarness {
         return path;
     }
     Tmain& main() { return *windows->main; }
+};
+
+// A board loaded at start in a window shown and active, with a short
+// double-click time; the windows are hidden again at the end.
+struct ShownBoard {
+    ShortDoubleClick quick;
+    GuiHarness h;
+    std::string path;
+    explicit ShownBoard(const std::string& content) {
+        path = h.startWith("board.pcb", content);
+        m().show();
+        m().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m()));
+    }
+    ~ShownBoard() {
+        if (h.windows)
+            h.windows->eform->hide();
+        m().hide();
+    }
+    Tmain& m() { return h.main(); }
 };
 
 }  // namespace lorvane::test
