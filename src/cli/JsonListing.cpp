@@ -1,7 +1,6 @@
 #include "cli/JsonListing.h"
 
 #include <array>
-#include <charconv>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -148,35 +147,17 @@ void appendJsonListHead(std::string& out, ListKind list, bool first) {
 
 void appendJsonEntry(std::string& out, ListKind list, std::string_view name, int line) {
     const Codepage& page = activeCodepage();
-    const bool comma = out.empty() || out.back() != '[';
+    const std::string_view comma(",", out.empty() || out.back() != '[' ? 1 : 0);
     const std::string_view opening = entryOpenings()[listIndex(list)];
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-    const std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    const Digits number(line);
     static constexpr std::string_view kName = ",\"name\":";
     const NameTraits traits = nameTraits(page, name);
     if (traits.plain && traits.ascii && traits.roundTrips) {
-        // Most entries of a board: their text is their bytes, made with one
-        // growth of the listing instead of one per field.
-        const std::size_t at = out.size();
-        out.resize(at + comma + opening.size() + number.size() + kName.size() + name.size() + 3);
-        char* p = out.data() + at;
-        if (comma)
-            *p++ = ',';
-        p = std::copy(opening.begin(), opening.end(), p);
-        p = std::copy(number.begin(), number.end(), p);
-        p = std::copy(kName.begin(), kName.end(), p);
-        *p++ = '"';
-        p = std::copy(name.begin(), name.end(), p);
-        *p++ = '"';
-        *p = '}';
+        // Most entries of a board: their text is their bytes.
+        appendPieces(out, comma, opening, number.view(), kName, '"', name, '"', '}');
         return;
     }
-    if (comma)
-        out += ',';
-    out += opening;
-    out += number;
-    out += kName;
+    appendPieces(out, comma, opening, number.view(), kName);
     if (traits.plain) {
         out += '"';
         page.appendUtf8(name, out);

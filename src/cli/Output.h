@@ -2,6 +2,8 @@
 // What lorvane-cli prints: results on stdout, messages on stderr, and the
 // exit code each kind of failure ends the program with.
 
+#include <algorithm>
+#include <charconv>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -34,6 +36,43 @@ Exit runReported(const std::function<Exit()>& body);
 // with the file's name after its text unless the text already names it:
 // "File not found: \"gone.pcb\"", the path as the user gave it.
 [[noreturn]] void throwNamingFile(const std::string& file, const IoError& e);
+
+// A number's decimal digits, for a listing's line numbers.
+class Digits {
+  public:
+    explicit Digits(int value)
+        : m_length(static_cast<std::size_t>(
+              std::to_chars(m_text, m_text + sizeof m_text, value).ptr - m_text)) {}
+    std::string_view view() const { return {m_text, m_length}; }
+
+  private:
+    char m_text[16];
+    std::size_t m_length;
+};
+
+// Appends the pieces (texts and single characters) to `out` with one growth
+// of it: a listing's entries, one for every name of a board, are made so
+// rather than field by field.
+inline std::size_t pieceSize(char) {
+    return 1;
+}
+inline std::size_t pieceSize(std::string_view text) {
+    return text.size();
+}
+inline char* putPiece(char* at, char c) {
+    *at = c;
+    return at + 1;
+}
+inline char* putPiece(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
+}
+template <class... Pieces>
+void appendPieces(std::string& out, const Pieces&... pieces) {
+    const std::size_t at = out.size();
+    out.resize(at + (pieceSize(pieces) + ...));
+    char* p = out.data() + at;
+    ((p = putPiece(p, pieces)), ...);
+}
 
 // Runs a step that reads `file`, naming it in any I/O error as
 // throwNamingFile() does. Whatever else the step touches must name itself

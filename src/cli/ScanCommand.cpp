@@ -1,8 +1,6 @@
 // lorvane-cli scan FILE [--format tsv|json]: the entries of the seven lists
 // as the GUI shows them right after start.
 #include <CLI/CLI.hpp>
-#include <algorithm>
-#include <charconv>
 #include <iostream>
 
 #include "cli/Commands.h"
@@ -64,21 +62,7 @@ Exit runScan(const std::string& file, const Options& options) {
         return scanFileInOrder(
             file, 2,
             [](std::string& out, ListKind kind, std::string_view name, int line) {
-                // One growth of the text per entry, not one per field: this runs
-                // for every name of the board.
-                const std::string_view id = listId(kind);
-                char digits[16];
-                auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
-                const std::string_view number(digits, static_cast<std::size_t>(end - digits));
-                const std::size_t at = out.size();
-                out.resize(at + id.size() + number.size() + name.size() + 3);
-                char* p = out.data() + at;
-                p = std::copy(id.begin(), id.end(), p);
-                *p++ = '\t';
-                p = std::copy(number.begin(), number.end(), p);
-                *p++ = '\t';
-                p = std::copy(name.begin(), name.end(), p);
-                *p = '\n';
+                appendPieces(out, listId(kind), '\t', Digits(line).view(), '\t', name, '\n');
             },
             [](std::string_view bytes) { writeResults(bytes); }, {}, kLeaveMemory);
     });
